@@ -1,0 +1,88 @@
+#include "KOV3DFaceGP.h"
+
+#include "KOVOrbTextureCoordinateSet.h"
+#include "KOVVizVertexBuffer.h"
+
+KOV_IMPLEMENT_CLASS(KOVGraphicPrimitive, KOVBaseUnknown)
+KOV_IMPLEMENT_CLASS(KOV3DBoundingGP, KOVGraphicPrimitive)
+KOV_IMPLEMENT_CLASS(KOV3DFaceGP, KOV3DBoundingGP)
+
+namespace {
+std::vector<uint32_t> copyIndices(const int* indices, std::size_t count) {
+  std::vector<uint32_t> out(count);
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<uint32_t>(indices[i]);
+  return out;
+}
+
+std::vector<std::vector<uint32_t>> copyRuns(const int* indices, int numRuns, const int* lengths) {
+  std::vector<std::vector<uint32_t>> runs;
+  std::size_t at = 0;
+  for (int r = 0; indices && lengths && r < numRuns; ++r) {
+    const auto n = static_cast<std::size_t>(lengths[r] > 0 ? lengths[r] : 0);
+    runs.push_back(copyIndices(indices + at, n));
+    at += n;
+  }
+  return runs;
+}
+
+KOVPackedBlockContent blockFromArrays(const int* triangleIndices, int numTriangles, const int* stripIndices,
+                                      int numStrips, const int* stripLengths, const int* fanIndices, int numFans,
+                                      const int* fanLengths, int flags) {
+  KOVPackedBlockContent block;
+  block.flags = KOVBlockIndex32 | ((flags & KOVFaceFloatOffsetIndices) ? 0u : uint32_t(KOVBlockVertexIndices));
+  if (triangleIndices && numTriangles > 0) {
+    block.flags |= KOVBlockList;
+    block.triangles = copyIndices(triangleIndices, 3 * static_cast<std::size_t>(numTriangles));
+  }
+  block.strips = copyRuns(stripIndices, numStrips, stripLengths);
+  if (!block.strips.empty()) block.flags |= KOVBlockStrips;
+  block.fans = copyRuns(fanIndices, numFans, fanLengths);
+  if (!block.fans.empty()) block.flags |= KOVBlockFans;
+  return block;
+}
+
+KOVVizVertexBuffer* bufferFromArrays(const float* positions, int numPositionFloats, const float* normals,
+                                     int numNormalFloats, const float* texCoords, int dimension) {
+  const auto np = static_cast<std::size_t>(numPositionFloats > 0 ? numPositionFloats : 0);
+  const auto nn = static_cast<std::size_t>(normals && numNormalFloats > 0 ? numNormalFloats : 0);
+  auto* buffer = KOVVizVertexBuffer::Create(positions ? std::vector<float>(positions, positions + np) : std::vector<float>(),
+                                            std::vector<float>(normals, normals + nn));
+  if (texCoords && dimension > 0 && positions) {
+    const std::size_t n = np / 3 * static_cast<std::size_t>(dimension);
+    auto* set = KOVOrbTextureCoordinateSet::Create(KOVOrbTextureCoordinateSet::s_DefaultTCSet,
+                                                   static_cast<unsigned>(dimension),
+                                                   std::vector<float>(texCoords, texCoords + n));
+    buffer->AddTextureCoordinateSet(set);
+    set->Release();
+  }
+  return buffer;
+}
+}  // namespace
+
+KOV3DFaceGP* KOV3DFaceGP::Create(const KOVPackedBlockContent& block, KOVVizVertexBuffer* ownBuffer) {
+  return new KOV3DFaceGP(block, ownBuffer);
+}
+
+KOV3DFaceGP::KOV3DFaceGP(const KOVPackedBlockContent& block, KOVVizVertexBuffer* ownBuffer)
+    : primitive_(std::make_unique<KOVVizPrimitive>(block)), vertexBuffer_(ownBuffer) {
+  if (vertexBuffer_) vertexBuffer_->AddRef();
+}
+
+KOV3DFaceGP::KOV3DFaceGP(const float* positions, int numPositionFloats, const float* normals, int numNormalFloats,
+                         const int* triangleIndices, int numTriangles, const int* stripIndices, int numStrips,
+                         const int* stripLengths, const int* fanIndices, int numFans, const int* fanLengths,
+                         const float* texCoords, int texCoordDimension, int flags, const void*, const void*)
+    : primitive_(std::make_unique<KOVVizPrimitive>(blockFromArrays(triangleIndices, numTriangles, stripIndices,
+                                                                    numStrips, stripLengths, fanIndices, numFans,
+                                                                    fanLengths, flags))),
+      vertexBuffer_(bufferFromArrays(positions, numPositionFloats, normals, numNormalFloats, texCoords,
+                                     texCoordDimension)) {}
+
+KOV3DFaceGP::~KOV3DFaceGP() {
+  if (vertexBuffer_) vertexBuffer_->Release();
+}
+
+KOVVizPrimitive* KOV3DFaceGP::GetVizPrimitive(int& status) const {
+  status = primitive_ ? 0 : 1;
+  return primitive_.get();
+}
