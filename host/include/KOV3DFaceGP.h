@@ -21,6 +21,9 @@ class KOV3DFaceGP : public KOV3DBoundingGP {
 public:
   // One reference for the caller. The buffer, if any, is held by one reference.
   static KOV3DFaceGP* Create(const KOVPackedBlockContent& block, KOVVizVertexBuffer* ownBuffer = nullptr);
+  // A face over a given primitive (null: a face without one), as a host has for
+  // blocks it wrote itself.
+  static KOV3DFaceGP* Create(std::unique_ptr<KOVVizPrimitive> primitive, KOVVizVertexBuffer* ownBuffer = nullptr);
 
   // A face built from arrays, which are copied: positions and normals (3 floats
   // a vertex), a triangle list, strips and fans, texture coordinates of the
@@ -40,7 +43,7 @@ public:
   static void operator delete(void* memory) { KOVBaseUnknown::operator delete(memory); }
 
 protected:
-  KOV3DFaceGP(const KOVPackedBlockContent& block, KOVVizVertexBuffer* ownBuffer);
+  KOV3DFaceGP(std::unique_ptr<KOVVizPrimitive> primitive, KOVVizVertexBuffer* ownBuffer);
   ~KOV3DFaceGP() override;
 
 private:

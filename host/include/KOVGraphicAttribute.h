@@ -11,7 +11,7 @@ static_assert(sizeof(KOVGraphicAttribute) == 8, "a graphic attribute is two word
 
 // Colour codes of byte 3.
 enum KOVColorCode : uint8_t {
-  KOVColorYellow = 242, KOVColorMagenta = 243, KOVColorCyan = 244, KOVColorBlue = 245,
+  KOVColorCyan = 242, KOVColorMagenta = 243, KOVColorYellow = 244, KOVColorBlue = 245,
   KOVColorGreen = 246, KOVColorRed = 247, KOVColorBlack = 249, KOVColorExplicit = 255
 };
 

@@ -26,12 +26,13 @@ enum KOVPackedBlockFlag : uint32_t {
 
 // What a block holds; the builder lays it out by the flags. Indices are written
 // in the width the flags name (truncated to it). The list, strip, fan and normal
-// sections are written exactly when their flag is set, even when empty.
+// sections are written exactly when their flag is set, even when empty. The
+// members have initializers so that designated initializers may leave them out.
 struct KOVPackedBlockContent {
   uint32_t flags = KOVBlockList | KOVBlockVertexIndices | KOVBlockIndex32;
-  std::vector<uint32_t> triangles;              // 3 per triangle
-  std::vector<std::vector<uint32_t>> strips;
-  std::vector<std::vector<uint32_t>> fans;
+  std::vector<uint32_t> triangles{};  // 3 per triangle
+  std::vector<std::vector<uint32_t>> strips{};
+  std::vector<std::vector<uint32_t>> fans{};
   float normal[3] = {0, 0, 1};
 };
 

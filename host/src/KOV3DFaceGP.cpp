@@ -60,11 +60,15 @@ KOVVizVertexBuffer* bufferFromArrays(const float* positions, int numPositionFloa
 }  // namespace
 
 KOV3DFaceGP* KOV3DFaceGP::Create(const KOVPackedBlockContent& block, KOVVizVertexBuffer* ownBuffer) {
-  return new KOV3DFaceGP(block, ownBuffer);
+  return Create(std::make_unique<KOVVizPrimitive>(block), ownBuffer);
 }
 
-KOV3DFaceGP::KOV3DFaceGP(const KOVPackedBlockContent& block, KOVVizVertexBuffer* ownBuffer)
-    : primitive_(std::make_unique<KOVVizPrimitive>(block)), vertexBuffer_(ownBuffer) {
+KOV3DFaceGP* KOV3DFaceGP::Create(std::unique_ptr<KOVVizPrimitive> primitive, KOVVizVertexBuffer* ownBuffer) {
+  return new KOV3DFaceGP(std::move(primitive), ownBuffer);
+}
+
+KOV3DFaceGP::KOV3DFaceGP(std::unique_ptr<KOVVizPrimitive> primitive, KOVVizVertexBuffer* ownBuffer)
+    : primitive_(std::move(primitive)), vertexBuffer_(ownBuffer) {
   if (vertexBuffer_) vertexBuffer_->AddRef();
 }
 
