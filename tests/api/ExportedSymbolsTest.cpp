@@ -3,7 +3,6 @@
 // libraries it compiles in, whose copies would clash with a host's own.
 #include <cxxabi.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ShellCommand.h"
 
 namespace {
 
@@ -40,17 +41,11 @@ std::string Demangled(const std::string& name) {
 // The defined dynamic symbols of library, as "nm -D --defined-only" lists
 // them; fails the test when nm does not run.
 std::vector<ExportedSymbol> DefinedDynamicSymbols(const std::string& library) {
-  const std::string command = "nm -D --defined-only '" + library + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string listing;
-  char chunk[4096];
-  size_t count;
-  while (pipe && (count = fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-    listing.append(chunk, count);
-  }
-  EXPECT_TRUE(pipe && pclose(pipe) == 0) << command;
+  const std::string command = "nm -D --defined-only " + ShellQuoted(library);
+  const ShellCommandResult listing = RunShellCommand(command);
+  EXPECT_EQ(listing.status, 0) << command;
   std::vector<ExportedSymbol> symbols;
-  std::istringstream lines(listing);
+  std::istringstream lines(listing.output);
   std::string address, type, name;
   while (lines >> address >> type >> name) {
     symbols.push_back({name, Demangled(name)});

@@ -1,47 +1,15 @@
 #include "GltfValidator.h"
 
-#include <stdio.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <memory>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
+
+#include "ShellCommand.h"
 
 namespace {
 
 const std::string kSourceDir = ORB_SOURCE_DIR;
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
-
-std::string StandardOutputOf(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string output;
-  if (!pipe) {
-    return output;
-  }
-  char chunk[4096];
-  size_t count;
-  while ((count = fread(chunk, 1, sizeof chunk, pipe.get())) > 0) {
-    output.append(chunk, count);
-  }
-  return output;
-}
 
 void ReadMessages(const nlohmann::json& messages, ValidatorReport& report) {
   static const char* const kSeverityNames[] = {"error", "warning"};
@@ -60,14 +28,14 @@ void ReadMessages(const nlohmann::json& messages, ValidatorReport& report) {
 }  // namespace
 
 bool ValidatorAvailable() {
-  static const bool available = FileExists(kSourceDir + "/.tools/node_modules/gltf-validator/package.json") &&
+  static const bool available = std::filesystem::exists(kSourceDir + "/.tools/node_modules/gltf-validator/package.json") &&
                                 std::system("node --version >/dev/null 2>&1") == 0;
   return available;
 }
 
 ValidatorReport ValidateGltfFile(const std::string& path) {
   const std::string command = "node " + ShellQuoted(kSourceDir + "/scripts/validate-gltf") + " --json " + ShellQuoted(path);
-  const nlohmann::json json = nlohmann::json::parse(StandardOutputOf(command), nullptr, false);
+  const nlohmann::json json = nlohmann::json::parse(RunShellCommand(command).output, nullptr, false);
   ValidatorReport report;
   if (!json.is_object() || !json.contains("issues")) {
     report.text = "no validator report (its complaint is on standard error): " + command + "\n";
