@@ -10,7 +10,8 @@
 
 #include "KOVMetaClass.h"
 
-typedef long HRESULT;
+// 32 bits, as on the host platform, so that a failure (high bit set) is negative.
+typedef int32_t HRESULT;
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005L);
 constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002L);
