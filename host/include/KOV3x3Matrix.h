@@ -4,6 +4,16 @@
 // The same convention as KOV4x4Matrix: coordinates are row vectors, p' = p * M;
 // e[0..1] is the U axis, e[3..4] the V axis, e[6..7] the origin; e[2], e[5] are 0
 // and e[8] is 1. A * B is "A, then B".
+//
+// As a UV transform (of a mapping, an application, a sampler or a material
+// parameter) it takes the texture coordinates stored with the geometry to the
+// coordinates at which the texture is read, as KHR_texture_transform does; see
+// KOVPixelImage for the orientation of texture coordinates. A transform made as
+// "scale (sx, sy), then rotate, then translate by (tx, ty)" has
+//   U = sx (cos a, sin a), V = sy (-sin a, cos a), origin (tx, ty),
+// with a the host angle (KOVMaterialApplicationOperations::UVTransformation::
+// ApplyRotation); its KHR_texture_transform is scale (|U|, |V|), offset origin,
+// rotation -a = atan2(-U.y, U.x).
 #include "KOVMathTypes.h"
 
 class KOV3x3Matrix {

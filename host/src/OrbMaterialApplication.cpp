@@ -1,13 +1,10 @@
 #include "OrbMaterialApplication.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "KOVGraphicMaterial.h"
 #include "KOVMaterialApplication.h"
-
-KOV_IMPLEMENT_CLASS(KOVGraphicMaterial, KOVBaseUnknown)
-
-KOVGraphicMaterial* KOVGraphicMaterial::Create(int kind) { return new KOVGraphicMaterial(kind); }
 
 const KOVMetaClass* OrbMaterialApplication::MetaObject() {
   static const KOVMetaClass meta("OrbMaterialApplication", nullptr);
@@ -21,7 +18,11 @@ OrbMaterialApplication::OrbMaterialApplication(const OrbMaterialApplication& oth
       priority_(other.priority_),
       inheritanceMode_(other.inheritanceMode_),
       mappings_(other.mappings_),
-      slotMappings_(other.slotMappings_) {
+      slotMappings_(other.slotMappings_),
+      uvTranslation_{other.uvTranslation_[0], other.uvTranslation_[1]},
+      uvRotation_(other.uvRotation_),
+      uvScale_(other.uvScale_),
+      parameterUVTransforms_(other.parameterUVTransforms_) {
   if (graphicMaterial_) graphicMaterial_->AddRef();
 }
 
@@ -32,6 +33,10 @@ OrbMaterialApplication& OrbMaterialApplication::operator=(const OrbMaterialAppli
     inheritanceMode_ = other.inheritanceMode_;
     mappings_ = other.mappings_;
     slotMappings_ = other.slotMappings_;
+    SetUVTranslation(other.uvTranslation_[0], other.uvTranslation_[1]);
+    uvRotation_ = other.uvRotation_;
+    uvScale_ = other.uvScale_;
+    parameterUVTransforms_ = other.parameterUVTransforms_;
   }
   return *this;
 }
@@ -88,6 +93,29 @@ OrbMappingOperatorInfo OrbMaterialApplication::GetMapping(int mappingIndex) cons
   return mappings_[mappingIndex];
 }
 
+void OrbMaterialApplication::SetUVTranslation(float u, float v) {
+  uvTranslation_[0] = u;
+  uvTranslation_[1] = v;
+}
+
+void OrbMaterialApplication::GetUVTranslation(float& u, float& v) const {
+  u = uvTranslation_[0];
+  v = uvTranslation_[1];
+}
+
+long OrbMaterialApplication::SetParameterUVTransform(int parameterIndex, const KOV3x3Matrix& transform) {
+  if (parameterIndex < 0) return E_FAIL;
+  parameterUVTransforms_[parameterIndex] = transform;
+  return S_OK;
+}
+
+long OrbMaterialApplication::GetParameterUVTransform(int parameterIndex, KOV3x3Matrix& transform) const {
+  const auto it = parameterUVTransforms_.find(parameterIndex);
+  if (it == parameterUVTransforms_.end()) return E_FAIL;
+  transform = it->second;
+  return S_OK;
+}
+
 KOVMaterialApplication::KOVMaterialApplication() : impl_(new OrbMaterialApplication()) {}
 
 KOVMaterialApplication::KOVMaterialApplication(const KOVMaterialApplication& other) : impl_(other.impl_) {
@@ -134,4 +162,19 @@ long KOVMaterialApplicationOperations::SetExplicitMapping(KOVMaterialApplication
   if (!mapping) info.setName = setName;
   application->impl_->SetMappingOnUVSlot(slot, application->impl_->AddMapping(info));
   return S_OK;
+}
+
+long KOVMaterialApplicationOperations::SetParameterUVTransform(KOVMaterialApplication* application, int parameterIndex,
+                                                               const KOV3x3Matrix& transformation) {
+  if (!application) return E_FAIL;
+  return application->impl_->SetParameterUVTransform(parameterIndex, transformation);
+}
+
+void KOVMaterialApplicationOperations::UVTransformation::ApplyRotation(float radians) {
+  const float c = std::cos(radians), s = std::sin(radians);
+  *this *= KOV3x3Matrix(KOVMathVector2Df(c, s), KOVMathVector2Df(-s, c), KOVMathPoint2Df(0, 0));
+}
+
+void KOVMaterialApplicationOperations::UVTransformation::ApplyTranslation(float u, float v) {
+  *this *= KOV3x3Matrix(KOVMathVector2Df(u, v));
 }
