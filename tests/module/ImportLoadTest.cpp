@@ -1,0 +1,114 @@
+// Loading: which loader a path gets, the load's messages, and the guards in
+// front of tinygltf's faults.
+#include <gtest/gtest.h>
+
+#include "GltfFixture.h"
+#include "ImportLoader.h"
+#include "ImportRun.h"
+
+using fixture::GltfFixture;
+using nlohmann::json;
+
+namespace {
+using Load = fixture::ImportRun;
+
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A .glb with one 1x1 PNG-sized image whose buffer view runs past the BIN chunk.
+std::vector<unsigned char> imageOutsideBin() {
+  const json doc = {{"asset", {{"version", "2.0"}}},
+                    {"buffers", {{{"byteLength", 8}}}},
+                    {"bufferViews", {{{"buffer", 0}, {"byteOffset", 4}, {"byteLength", 4096}}}},
+                    {"images", {{{"bufferView", 0}, {"mimeType", "image/png"}}}}};
+  return fixture::GlbContainer(doc.dump(), std::vector<unsigned char>(8, 0x89));
+}
+}  // namespace
+
+TEST(ImportLoad, OnlyAGlbExtensionTakesTheBinaryLoader) {
+  for (const char* path : {"a.glb", "b.GLB", "dir/c.Glb"}) EXPECT_TRUE(IsBinaryGltfPath(path)) << path;
+  for (const char* path : {"a.gltf", "a.glb.gltf", "a.glb2", "noextension", "dir.glb/file", "a.gl"})
+    EXPECT_FALSE(IsBinaryGltfPath(path)) << path;
+}
+
+TEST(ImportLoad, FailureLeavesTheResultAndPrintsTheLoadLines) {
+  const std::string path = fixture::ScratchPath("missing.gltf");
+  const Load quiet(path, 0);
+  EXPECT_FALSE(quiet.ok);
+  EXPECT_EQ(quiet.result.root, nullptr);
+  EXPECT_EQ(quiet.messages.rfind("OrbGltfReader Error: TinyGltf Error 'Failed to read file: " + path, 0), 0u);
+  EXPECT_TRUE(quiet.messages.ends_with("'OrbGltfReader Error: loading gltf file '" + path + "' failed"));
+
+  const Load chatty(path, 2);
+  EXPECT_EQ(chatty.messages.rfind("Loading '" + path + "'\nOrbGltfReader Error: TinyGltf Error", 0), 0u);
+}
+
+TEST(ImportLoad, NullPathIsAnError) {
+  const Load load(static_cast<const char*>(nullptr), 1);
+  EXPECT_FALSE(load.ok);
+  EXPECT_EQ(load.messages, "OrbGltfReader Error: no file path given\n");
+}
+
+TEST(ImportLoad, VerbosityChoosesTheLines) {
+  GltfFixture f;
+  f.AddScene({f.AddNode({{"mesh", 4}})});
+  const std::string path = f.Write("levels.gltf");
+  EXPECT_EQ(Load(path, 0).messages, "");
+  EXPECT_EQ(Load(path, 1).messages, "OrbGltfReader Warning: Node 0 names mesh 4, which does not exist\n");
+  EXPECT_EQ(Load(path, 2).messages,
+            "Loading '" + path + "'\n  1 Scenes\n  1 Nodes\n  0 Meshes\n  0 Materials\nConverting 0 Meshes:\n"
+            "  Converting Node Hierarchy from root node 0\n    Processiong node 0\n"
+            "OrbGltfReader Warning: Node 0 names mesh 4, which does not exist\n");
+}
+
+TEST(ImportLoad, DeeplyNestedDocumentsAreRefusedBeforeParsing) {
+  GltfFixture f;
+  f.doc["extras"] = json::parse(nested(kMaxJsonNesting - 2));
+  EXPECT_TRUE(Load(f.Write("deep-enough.gltf")).ok);
+
+  const std::string text = R"({"asset":{"version":"2.0"},"extras":)" + nested(100000) + "}";
+  const std::string gltf = fixture::ScratchPath("too-deep.gltf"), glb = fixture::ScratchPath("too-deep.glb");
+  fixture::WriteText(gltf, text);
+  const std::vector<unsigned char> container = fixture::GlbContainer(text, {});
+  fixture::WriteBytes(glb, container.data(), container.size());
+  for (const std::string& path : {gltf, glb}) {
+    const Load load(path);
+    EXPECT_FALSE(load.ok) << path;
+    EXPECT_EQ(load.messages, "OrbGltfReader Error: '" + path + "' nests JSON values deeper than 512 levels\n" +
+                                 "OrbGltfReader Error: loading gltf file '" + path + "' failed");
+  }
+}
+
+TEST(ImportLoad, NestingCountsNoBracketsInsideStrings) {
+  const std::string text = R"({"a":"[[[[\"[[[[","b":[{}]})";
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  EXPECT_FALSE(JsonNestsDeeperThan(bytes, text.size(), 3));
+  EXPECT_TRUE(JsonNestsDeeperThan(bytes, text.size(), 2));
+}
+
+TEST(ImportLoad, ImageViewPastItsBufferIsNotDecoded) {
+  const std::string path = fixture::ScratchPath("image-outside.glb");
+  const std::vector<unsigned char> glb = imageOutsideBin();
+  fixture::WriteBytes(path, glb.data(), glb.size());
+  const Load load(path);
+  EXPECT_TRUE(load.ok) << load.messages;
+  EXPECT_EQ(load.messages, "OrbGltfReader Warning: Image 0 lies outside its buffer; it is not decoded\n");
+}
+
+TEST(ImportLoad, UndecodableImageLeavesTheRestOfTheFile) {
+  GltfFixture f;
+  f.doc["images"] = {{{"uri", "data:image/png;base64," + fixture::Base64({1, 2, 3, 4, 5, 6})}}};
+  const Load load(f.Write("bad-image.gltf"));
+  EXPECT_TRUE(load.ok);
+  EXPECT_TRUE(load.Says("OrbGltfReader Warning: TinyGltf Warning 'Unknown image format."));
+}
+
+TEST(ImportLoad, EmptyBinaryBufferFailsCleanly) {
+  // tinygltf indexes the empty copy of this buffer with at().
+  const json doc = {{"asset", {{"version", "2.0"}}}, {"buffers", {{{"byteLength", 0}}}}};
+  const std::string path = fixture::ScratchPath("empty-buffer.glb");
+  const std::vector<unsigned char> glb = fixture::GlbContainer(doc.dump(), std::vector<unsigned char>(4, 0));
+  fixture::WriteBytes(path, glb.data(), glb.size());
+  const Load load(path);
+  EXPECT_FALSE(load.ok);
+  EXPECT_TRUE(load.messages.ends_with("OrbGltfReader Error: loading gltf file '" + path + "' failed"));
+}

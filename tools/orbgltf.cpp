@@ -1,0 +1,148 @@
+// orbgltf: plays the host application around the module. It imports a glTF
+// file and prints the host tree that came back.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "KOV3DBagRep.h"
+#include "KOV3DFaceGP.h"
+#include "KOVOrbTextureCoordinateSet.h"
+#include "KOVSurfacicRep.h"
+#include "KOVVizVertexBuffer.h"
+#include "OrbGltfReader.h"
+
+namespace {
+const char* const kUsage =
+    "usage: orbgltf print FILE\n"
+    "\n"
+    "  print FILE   import FILE (.gltf or .glb) and print the host tree: node\n"
+    "               matrices, shared mesh reps and, per primitive, its vertex,\n"
+    "               triangle and UV counts and its bounding sphere\n"
+    "\n"
+    "options:\n"
+    "  -v, --verbose  print the importer's progress lines\n"
+    "  -q, --quiet    print only the importer's errors\n"
+    "  -h, --help     show this text\n";
+
+int usageError(const char* message) {
+  std::fprintf(stderr, "orbgltf: %s\n%s", message, kUsage);
+  return 2;
+}
+
+uint32_t readWord(const uint8_t* block, std::size_t at) {
+  uint32_t word;
+  std::memcpy(&word, block + at, 4);
+  return word;
+}
+
+// Triangles of the list section of a face's packed block.
+uint32_t listTriangles(const KOV3DFaceGP& face) {
+  int status = 0;
+  const KOVVizPrimitive* primitive = face.GetVizPrimitive(status);
+  if (!primitive || primitive->GetPackedBlockSize() < 8) return 0;
+  const auto* block = static_cast<const uint8_t*>(primitive->GetPackedBlock());
+  const uint32_t flags = readWord(block, 0);
+  if (!(flags & KOVBlockList)) return 0;
+  const std::size_t at = 4 + ((flags & KOVBlockLongHeader) ? 8 : 0) + ((flags & KOVBlockNormal) ? 12 : 0);
+  return at + 4 <= primitive->GetPackedBlockSize() ? readWord(block, at) : 0;
+}
+
+class TreePrinter {
+public:
+  void Print(const KOVRep& rep, int depth) {
+    if (rep.IsAKindOf(KOV3DBagRep::ClassName()))
+      PrintBag(static_cast<const KOV3DBagRep&>(rep), depth);
+    else if (rep.IsAKindOf(KOVSurfacicRep::ClassName()))
+      PrintSurfacic(static_cast<const KOVSurfacicRep&>(rep), depth);
+    else
+      std::printf("%*s%s\n", 2 * depth, "", rep.GetMetaObject()->GetClassName());
+  }
+
+private:
+  void PrintBag(const KOV3DBagRep& bag, int depth) {
+    const auto [it, first] = bagNumbers_.emplace(&bag, static_cast<int>(bagNumbers_.size()) + 1);
+    std::printf("%*sbag #%d", 2 * depth, "", it->second);
+    if (!first) {
+      std::printf(" (shared, shown above)\n");
+      return;
+    }
+    PrintMatrix(bag.GetMatrix());
+    for (const KOVRep* child : bag.GetChildren()) Print(*child, depth + 1);
+  }
+
+  static void PrintMatrix(const KOV4x4Matrix& matrix) {
+    if (matrix.IsIdentity()) {
+      std::printf(" matrix identity\n");
+      return;
+    }
+    float e[16];
+    matrix.GetMatrixInFloat(e);
+    std::printf(" matrix [");
+    for (int i = 0; i < 16; ++i) std::printf(i ? " %g" : "%g", e[i]);
+    std::printf("]\n");
+  }
+
+  static void PrintSurfacic(const KOVSurfacicRep& rep, int depth) {
+    const KOV3DBoundingSphere& sphere = rep.GetBoundingSphere();
+    std::printf("%*ssurfacic sphere centre (%g, %g, %g) radius %g\n", 2 * depth, "", sphere.GetCenter().x,
+                sphere.GetCenter().y, sphere.GetCenter().z, sphere.GetRadius());
+    for (int slot = 0; slot < rep.GetNumberOfFaces(); ++slot) {
+      const KOV3DFaceGP* face = rep.GetFaceGP(slot);
+      if (!face) continue;
+      const KOVVizVertexBuffer* buffer = face->GetVertexBuffer();
+      const KOVOrbTextureCoordinateSet* uvs =
+          buffer ? buffer->FindTextureCoordinateSet(KOVOrbTextureCoordinateSet::s_DefaultTCSet) : nullptr;
+      std::printf("%*sface %d: %u vertices, %u triangles, %u UVs\n", 2 * depth + 2, "", slot,
+                  buffer ? buffer->GetNumberOfVertices() : 0u, listTriangles(*face),
+                  uvs ? uvs->GetNumberOfVertices() : 0u);
+    }
+  }
+
+  std::map<const KOV3DBagRep*, int> bagNumbers_;
+};
+
+int printFile(const char* path, int verbosity) {
+  OrbGltfImportSettings settings;
+  settings.path = path;
+  settings.verbosity = verbosity;
+  OrbGltfImportResult result;
+  OrbGltfReader reader;
+  if (!reader.Open(result, settings)) {
+    std::fprintf(stderr, "\norbgltf: cannot import '%s'\n", path);
+    return 1;
+  }
+  TreePrinter().Print(*result.root, 0);
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  int verbosity = 1;
+  std::string command;
+  const char* file = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::printf("%s", kUsage);
+      return 0;
+    }
+    if (arg == "-v" || arg == "--verbose")
+      verbosity = 2;
+    else if (arg == "-q" || arg == "--quiet")
+      verbosity = 0;
+    else if (!arg.empty() && arg[0] == '-')
+      return usageError(("unknown option " + arg).c_str());
+    else if (command.empty())
+      command = arg;
+    else if (!file)
+      file = argv[i];
+    else
+      return usageError("too many arguments");
+  }
+  if (command.empty()) return usageError("no command given");
+  if (command != "print") return usageError(("unknown command " + command).c_str());
+  if (!file) return usageError("print needs a FILE");
+  return printFile(file, verbosity);
+}
