@@ -2,6 +2,15 @@
 // Trellis: a material: the values of its model's parameters, addressed by
 // parameter index (OrbMaterialModel::GetParameterIndex).
 //
+// Where things are: OrbMaterialFactory gives the models (OrbMaterialModel, whose
+// parameters OrbMaterialStrings lists), new materials and their kind-9 graphic
+// material wrappers (KOVGraphicMaterial); OrbMaterialPrivateFactory converts
+// legacy applications. Textures come from OrbTextureFactory over a KOVPixelImage
+// and are held by IOrbTexturePtr; IOrbTextureExporter gives their pixels back.
+// UV transforms: KOV3x3Matrix (convention), OrbMaterialApplication (the
+// application's and each parameter's), OrbMaterialTextureSampler (the sampler's),
+// KOVMaterialApplicationOperations::UVTransformation (building one).
+//
 // Every operation returns S_OK or E_FAIL. It fails, leaving its outputs as the
 // caller gave them, for an index that names no parameter (negative or out of
 // range) and for a parameter that does not fit the call:

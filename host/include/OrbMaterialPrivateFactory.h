@@ -12,7 +12,7 @@ public:
   // from its legacy description (l_OrbMaterialModel::ConvertGraphicMaterial).
   // S_OK also when the graphic material already holds a material; E_FAIL for a
   // null application, no graphic material, or a kind without a material other than 4.
-  HRESULT ConvertMaterialApplication(OrbMaterialApplication* application);
+  HRESULT ConvertMaterialApplication(const OrbMaterialApplication* application);
   // The material that the host displays for material; create makes it when it
   // does not exist yet. This host displays every material as it is, so the
   // result is material itself (null for null). The caller gets no reference.

@@ -126,7 +126,7 @@ KOVGraphicMaterial* OrbMaterialFactory::CreateGraphicMaterialWrapper(OrbMaterial
   return wrapper;
 }
 
-HRESULT OrbMaterialPrivateFactory::ConvertMaterialApplication(OrbMaterialApplication* application) {
+HRESULT OrbMaterialPrivateFactory::ConvertMaterialApplication(const OrbMaterialApplication* application) {
   KOVGraphicMaterial* graphicMaterial = application ? application->GetGraphicMaterial() : nullptr;
   if (!graphicMaterial) return E_FAIL;
   if (graphicMaterial->GetOrbMaterial()) return S_OK;
