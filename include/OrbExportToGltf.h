@@ -2,8 +2,10 @@
 // Exports a host scene to glTF 2.0.
 //
 // One exporter object serves one export: construct it, call one Export, destroy
-// it. Export returns 0 on success and 0x80004005 on failure, and prints one line
-// on standard output: "writing glTF succeeded: <path>" or "writing glTF failed: <path>".
+// it; a second Export on the same object fails. Export returns 0 on success and
+// the 32-bit status 0x80004005 (negative) on failure: nothing to export, or a
+// file that could not be written. It prints one line on standard output:
+// "writing glTF succeeded: <path>" or "writing glTF failed: <path>".
 // The caller keeps ownership of the rep and support; the exporter takes no
 // reference to them. Calls into the module must not overlap.
 #include <map>

@@ -1,0 +1,211 @@
+// The glTF document assembly: mesh nodes become meshes, accessors, buffer views,
+// one buffer, nodes under a Z-up to Y-up root, and one scene.
+#include "DocumentAssembly.h"
+
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "ExporterCore.h"
+#include "GltfWriter.h"
+#include "KOVCheck.h"
+
+bool isIdentityMatrix(const float m[16]) {
+  for (int i = 0; i < 16; ++i)
+    if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
+  return true;
+}
+
+namespace {
+using GeometryCache = std::unordered_map<uint64_t, std::vector<GeometryBuffer>>;
+
+// Sends host (x, y, z) to glTF (x, z, -y).
+const std::vector<double> kZUpToYUp = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+
+// A mesh is shared by the nodes whose primitives draw the same buffers with the
+// same materials: the (buffer, material) pairs in primitive order.
+using MeshSignature = std::vector<std::pair<int32_t, int32_t>>;
+
+// What one geometry hash has written: per cached buffer, the primitive over its
+// accessors (without material), written once; and its meshes by signature.
+struct GeometryMeshes {
+  std::vector<std::optional<tinygltf::Primitive>> primitives;
+  std::map<MeshSignature, int> meshes;
+};
+
+MeshSignature SignatureOf(const ExportMeshNode& meshNode) {
+  MeshSignature signature;
+  signature.reserve(meshNode.primitives.size());
+  for (const PrimitiveRecord& record : meshNode.primitives) signature.emplace_back(record.geometryIndex, record.material);
+  return signature;
+}
+
+void SetPositionBounds(const std::vector<float>& positions, std::size_t count, tinygltf::Accessor& accessor) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  float low[3] = {kLargest, kLargest, kLargest};
+  float high[3] = {-kLargest, -kLargest, -kLargest};
+  for (std::size_t v = 0; v < count; ++v)
+    for (int c = 0; c < 3; ++c) {
+      const float value = positions[3 * v + c];
+      if (value < low[c]) low[c] = value;
+      if (value > high[c]) high[c] = value;
+    }
+  accessor.minValues.assign(low, low + 3);
+  accessor.maxValues.assign(high, high + 3);
+}
+
+std::size_t ByteCount(const GeometryBuffer& g) {
+  const bool texCoords = !g.positions.empty() && g.numUVSets > 0;
+  return 4 * (g.indices.size() + g.positions.size() + g.normals.size() + (texCoords ? g.texCoords.size() : 0));
+}
+
+// The bytes of every geometry that an included node names, so that the buffer
+// is allocated once.
+std::size_t BufferSize(const std::vector<std::unique_ptr<ExportMeshNode>>& meshNodes, const GeometryCache& cache) {
+  std::unordered_set<uint64_t> counted;
+  std::size_t bytes = 0;
+  for (const auto& meshNode : meshNodes) {
+    if (!meshNode->included || meshNode->primitives.empty() || !counted.insert(meshNode->geometryHash).second)
+      continue;
+    if (const auto cached = cache.find(meshNode->geometryHash); cached != cache.end())
+      for (const GeometryBuffer& g : cached->second) bytes += ByteCount(g);
+  }
+  return bytes;
+}
+
+class Assembly {
+public:
+  Assembly(tinygltf::Model& model, const GeometryCache& cache, std::size_t bufferSize) : model_(model), cache_(cache) {
+    root_.matrix = kZUpToYUp;
+    buffer_.data.reserve(bufferSize);
+  }
+
+  void AddNode(const ExportMeshNode& meshNode) {
+    if (!meshNode.included) return;
+    GeometryMeshes& written = written_[meshNode.geometryHash];
+    const MeshSignature signature = SignatureOf(meshNode);
+    const auto shared = written.meshes.find(signature);
+    const int mesh = shared != written.meshes.end() ? shared->second : AddMesh(meshNode, written);
+    if (mesh < 0) return;
+    written.meshes.emplace(signature, mesh);
+    tinygltf::Node node;
+    node.mesh = mesh;
+    if (!isIdentityMatrix(meshNode.matrix)) node.matrix.assign(meshNode.matrix, meshNode.matrix + 16);
+    root_.children.push_back(static_cast<int>(model_.nodes.size()));
+    model_.nodes.push_back(std::move(node));
+  }
+
+  // False when no node was written.
+  bool Finish() {
+    if (root_.children.empty()) return false;
+    model_.nodes.push_back(std::move(root_));
+    model_.buffers.push_back(std::move(buffer_));
+    return true;
+  }
+
+private:
+  // The new mesh's index, or -1 when the node has no primitive to draw.
+  int AddMesh(const ExportMeshNode& meshNode, GeometryMeshes& written) {
+    const auto cached = cache_.find(meshNode.geometryHash);
+    const std::size_t available = cached == cache_.end() ? 0 : cached->second.size();
+    written.primitives.resize(available);
+    tinygltf::Mesh mesh;
+    for (const PrimitiveRecord& record : meshNode.primitives) {
+      if (record.geometryIndex < 0 || static_cast<std::size_t>(record.geometryIndex) >= available) {
+        Check_TRUE_Failed__("record.geometryIndex names a cached buffer", __FILE__, __LINE__);
+        continue;
+      }
+      std::optional<tinygltf::Primitive>& primitive = written.primitives[record.geometryIndex];
+      if (!primitive) primitive = WriteArrays(cached->second[record.geometryIndex]);
+      mesh.primitives.push_back(*primitive);
+      if (record.material >= 0) mesh.primitives.back().material = record.material;
+    }
+    if (mesh.primitives.empty()) return -1;
+    model_.meshes.push_back(std::move(mesh));
+    return static_cast<int>(model_.meshes.size()) - 1;
+  }
+
+  tinygltf::Primitive WriteArrays(const GeometryBuffer& g) {
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_TRIANGLES;
+    if (!g.indices.empty())
+      primitive.indices = WriteArray(g.indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
+                                     g.indices.size(), nullptr);
+    if (g.positions.empty()) return primitive;
+    primitive.attributes["POSITION"] =
+        WriteArray(g.positions, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, g.positions.size() / 3, &g.positions);
+    primitive.attributes["NORMAL"] =
+        WriteArray(g.normals, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, g.normals.size() / 3, nullptr);
+    // With two sets the view covers both blocks, while the accessor reads set 0.
+    if (!g.texCoords.empty() && g.numUVSets > 0)
+      primitive.attributes["TEXCOORD_0"] = WriteArray(g.texCoords, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2,
+                                                      g.texCoords.size() / (2 * g.numUVSets), nullptr);
+    return primitive;
+  }
+
+  // Appends one accessor and its view over the array's bytes, at the end of the
+  // buffer without padding; returns the accessor's index.
+  template <class Element>
+  int WriteArray(const std::vector<Element>& array, int componentType, int type, std::size_t count,
+                 const std::vector<float>* boundedPositions) {
+    static_assert(sizeof(Element) == 4);
+    const std::size_t byteLength = 4 * array.size();
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = buffer_.data.size();
+    view.byteLength = byteLength;
+    tinygltf::Accessor accessor;
+    accessor.bufferView = static_cast<int>(model_.bufferViews.size());
+    accessor.byteOffset = 0;
+    accessor.componentType = componentType;
+    accessor.type = type;
+    accessor.count = count;
+    if (boundedPositions) SetPositionBounds(*boundedPositions, count, accessor);
+    const int index = static_cast<int>(model_.accessors.size());
+    model_.accessors.push_back(std::move(accessor));
+    model_.bufferViews.push_back(std::move(view));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(array.data());
+    buffer_.data.insert(buffer_.data.end(), bytes, bytes + byteLength);
+    return index;
+  }
+
+  tinygltf::Model& model_;
+  const GeometryCache& cache_;
+  tinygltf::Node root_;
+  tinygltf::Buffer buffer_;
+  std::unordered_map<uint64_t, GeometryMeshes> written_;
+};
+
+// The material extensions in byte-wise order, then the texture transform,
+// which is listed whether or not a transform was written.
+std::vector<std::string> ExtensionsUsed(const tinygltf::Model& model) {
+  std::set<std::string> names;
+  for (const tinygltf::Material& material : model.materials)
+    for (const auto& extension : material.extensions) names.insert(extension.first);
+  std::vector<std::string> used(names.begin(), names.end());
+  used.emplace_back("KHR_texture_transform");
+  return used;
+}
+}  // namespace
+
+bool ExporterCore::WriteGltf(const char* path) {
+  if (!document.model) return false;
+  tinygltf::Model& model = *document.model;
+  Assembly assembly(model, document.geometryCache, BufferSize(document.GetMeshNodes(), document.geometryCache));
+  for (const auto& meshNode : document.GetMeshNodes()) assembly.AddNode(*meshNode);
+  if (!assembly.Finish()) return false;
+
+  model.images = document.textureTranslator.images;
+  model.asset.version = "2.0";
+  model.asset.generator = "OrbGltfExport";
+  tinygltf::Scene scene;
+  scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
+  model.scenes.push_back(std::move(scene));
+  model.defaultScene = 0;
+  model.extensionsUsed = ExtensionsUsed(model);
+  return WriteGltfDocument(model, path, settings.embedImages, settings.embedBuffers, settings.writeBinary);
+}

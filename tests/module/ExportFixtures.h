@@ -1,0 +1,16 @@
+#pragma once
+// Hand-made export content for tests of the document assembly and the writer,
+// standing where the occurrence translation's output would be.
+#include <cstddef>
+#include <cstdint>
+
+#include <tiny_gltf.h>
+
+#include "GeometryBuffer.h"
+
+// vertexCount vertices (positions (v, 2v, 3v), normals +Z), indexCount
+// indices cycling through them, uvSets blocks of coordinates.
+GeometryBuffer MakeGeometryBuffer(std::size_t vertexCount, std::size_t indexCount, uint64_t uvSets);
+
+// A width x height RGBA image of 8-bit samples, as the texture packing makes them.
+tinygltf::Image MakePngImage(int width, int height);

@@ -1,0 +1,240 @@
+// The writer: the same bytes as tinygltf's own file writer, the .bin path, the
+// in-memory entries, and failed writes reported as failures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "ExportFixtures.h"
+#include "ExportOutput.h"
+#include "ExporterCore.h"
+#include "GltfValidator.h"
+#include "GltfWriter.h"
+#include "KOVUnicodeString.h"
+#include "TempDirectory.h"
+
+namespace {
+using orbtest::ReadFileBytes;
+using orbtest::TempDirectory;
+
+OrbGltfExportSettings Settings(bool writeBinary, bool embedImages, bool embedBuffers) {
+  OrbGltfExportSettings settings;
+  settings.writeBinary = writeBinary;
+  settings.embedImages = embedImages;
+  settings.embedBuffers = embedBuffers;
+  return settings;
+}
+
+struct Form {
+  const char* name;
+  OrbGltfExportSettings settings;
+  const char* fileName;
+};
+void PrintTo(const Form& form, std::ostream* os) { *os << form.name; }
+
+const Form kForms[] = {
+    {"external buffer and images", Settings(false, false, false), "scene.gltf"},
+    {"embedded buffer", Settings(false, false, true), "scene.gltf"},
+    {"embedded images", Settings(false, true, false), "scene.gltf"},
+    {"all embedded", Settings(false, true, true), "scene.gltf"},
+    {"binary", Settings(true, false, false), "scene.glb"},
+    {"binary with embedded images", Settings(true, true, false), "scene.glb"},
+};
+
+// Two geometries, one shared by two placed occurrences, colour materials, two images.
+void FillDocument(ExportDocument& document) {
+  document.geometryCache[1] = {MakeGeometryBuffer(24, 36, 1), MakeGeometryBuffer(5, 9, 0)};
+  document.geometryCache[2] = {MakeGeometryBuffer(6, 0, 2)};
+  const float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 250, -125.5f, 3, 1};
+  for (uint64_t hash : {1, 2, 1}) {
+    ExportMeshNode& node = *document.AddMeshNode();
+    node.geometryHash = hash;
+    node.AddPrimitive(0, 0xFF3366CC);
+    if (hash == 1) node.AddPrimitive(1, 0x80102030);
+    node.SetTransform(shifted);
+  }
+  document.textureTranslator.images = {MakePngImage(2, 2), MakePngImage(3, 1)};
+}
+
+// tinygltf's own file writer, with the default image writer and file system.
+bool WriteWithTinyGltf(const tinygltf::Model& model, const std::string& path, const OrbGltfExportSettings& s) {
+  tinygltf::TinyGLTF gltf;
+  tinygltf::FsCallbacks fileSystem{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &tinygltf::ReadWholeFile,
+                                   &tinygltf::WriteWholeFile, nullptr};
+  gltf.SetImageWriter(&tinygltf::WriteImageData, &fileSystem);
+  return gltf.WriteGltfSceneToFile(&model, path, s.embedImages, s.embedBuffers, true, s.writeBinary);
+}
+
+tinygltf::Model Load(const std::string& path, bool binary) {
+  tinygltf::TinyGLTF gltf;
+  tinygltf::Model model;
+  std::string error, warning;
+  const bool loaded = binary ? gltf.LoadBinaryFromFile(&model, &error, &warning, path)
+                             : gltf.LoadASCIIFromFile(&model, &error, &warning, path);
+  EXPECT_TRUE(loaded) << error;
+  EXPECT_EQ(warning, "");
+  return model;
+}
+
+class GltfWriter : public testing::TestWithParam<Form> {
+protected:
+  bool Export(const std::string& path) {
+    FillDocument(core.document);
+    core.settings = GetParam().settings;
+    return core.WriteGltf(path.c_str());
+  }
+  ExporterCore core;
+  TempDirectory ours, theirs;
+};
+
+TEST_P(GltfWriter, WritesWhatTinyGltfsFileWriterWrites) {
+  ASSERT_TRUE(Export(ours.File(GetParam().fileName)));
+  ASSERT_TRUE(WriteWithTinyGltf(*core.document.model, theirs.File(GetParam().fileName), GetParam().settings));
+  const std::vector<std::string> names = theirs.FileNames();
+  ASSERT_EQ(ours.FileNames(), names);
+  for (const std::string& name : names)
+    EXPECT_EQ(ReadFileBytes(ours.path() / name), ReadFileBytes(theirs.path() / name)) << name;
+}
+
+TEST_P(GltfWriter, PassesTheValidator) {
+  if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed";
+  const std::string path = ours.File(GetParam().fileName);
+  ASSERT_TRUE(Export(path));
+  const ValidatorReport report = ValidateGltfFile(path);
+  ASSERT_TRUE(report.ran) << report.text;
+  EXPECT_EQ(report.errors, 0) << report.text;
+}
+
+TEST_P(GltfWriter, ReloadsToTheSameModel) {
+  const std::string path = ours.File(GetParam().fileName);
+  ASSERT_TRUE(Export(path));
+  const tinygltf::Model& written = *core.document.model;
+  tinygltf::Model loaded = Load(path, GetParam().settings.writeBinary);
+  // What the loader adds of its own: where the bytes lived, the views' targets
+  // derived from their use, the default emissive factor and the legacy
+  // parameter lists of materials.
+  for (tinygltf::Buffer& buffer : loaded.buffers) buffer.uri.clear();
+  for (tinygltf::BufferView& view : loaded.bufferViews) view.target = 0;
+  for (tinygltf::Image& image : loaded.images) {
+    image.uri.clear();
+    image.mimeType = "image/png";
+  }
+  ASSERT_EQ(loaded.materials.size(), written.materials.size());
+  for (std::size_t m = 0; m < loaded.materials.size(); ++m) {
+    EXPECT_EQ(loaded.materials[m].emissiveFactor, (std::vector<double>{0, 0, 0}));
+    loaded.materials[m].emissiveFactor = written.materials[m].emissiveFactor;
+    loaded.materials[m].values.clear();
+    loaded.materials[m].additionalValues.clear();
+  }
+  EXPECT_TRUE(loaded == written);
+}
+
+TEST_P(GltfWriter, InMemoryEntriesHoldTheBytesOfTheFiles) {
+  const std::string path = ours.File(GetParam().fileName);
+  {
+    const InMemoryExportScope inMemory;
+    ASSERT_TRUE(Export(path));
+  }
+  ASSERT_TRUE(WriteWithTinyGltf(*core.document.model, theirs.File(GetParam().fileName), GetParam().settings));
+  std::vector<std::string> expected;
+  if (!GetParam().settings.writeBinary && !GetParam().settings.embedBuffers) expected.push_back(ours.File("scene.bin"));
+  expected.push_back(path);
+  std::vector<std::string> keys;
+  for (const auto& [key, bytes] : ExportedFileMap) {
+    keys.push_back(key);
+    EXPECT_EQ(bytes, ReadFileBytes(theirs.path() / std::filesystem::path(key).filename())) << key;
+  }
+  EXPECT_EQ(keys, expected);
+  // Images are not diverted: they are on disk beside the output, or embedded.
+  const std::vector<std::string> imageFiles = {"0.png", "1.png"};
+  EXPECT_EQ(ours.FileNames(), GetParam().settings.embedImages ? std::vector<std::string>() : imageFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputForms, GltfWriter, testing::ValuesIn(kForms),
+                         [](const testing::TestParamInfo<Form>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+TEST(GltfWriterOutput, BinaryEntryIsACompleteGlb) {
+  ExporterCore core;
+  FillDocument(core.document);
+  core.settings = Settings(true, true, false);
+  {
+    const InMemoryExportScope inMemory;
+    ASSERT_TRUE(core.WriteGltf("scene.glb"));
+  }
+  ASSERT_EQ(ExportedFileMap.size(), 1u);
+  const std::vector<unsigned char>& glb = ExportedFileMap.at("scene.glb");
+  ASSERT_GE(glb.size(), 12u);
+  EXPECT_EQ(std::memcmp(glb.data(), "glTF", 4), 0);
+  uint32_t version, length;
+  std::memcpy(&version, glb.data() + 4, 4);
+  std::memcpy(&length, glb.data() + 8, 4);
+  EXPECT_EQ(version, 2u);
+  EXPECT_EQ(length, glb.size());
+}
+
+TEST(GltfWriterOutput, AFileExportAfterAnInMemoryOneWritesFilesAndLeavesTheMap) {
+  TempDirectory directory;
+  ExporterCore inMemory, onDisk;
+  FillDocument(inMemory.document);
+  FillDocument(onDisk.document);
+  {
+    const InMemoryExportScope scope;
+    ASSERT_TRUE(inMemory.WriteGltf(directory.File("memory.gltf").c_str()));
+  }
+  const auto entries = ExportedFileMap;
+  ASSERT_TRUE(onDisk.WriteGltf(directory.File("disk.gltf").c_str()));
+  EXPECT_EQ(ExportedFileMap, entries);
+  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"0.png", "1.png", "disk.bin", "disk.gltf"}));
+}
+
+TEST(GltfWriterOutput, HandOverMovesTheEntriesIntoTheCallersMap) {
+  ExportedFileMap = {{"a.gltf", {1, 2}}, {"a.bin", {3}}};
+  std::map<KOVUnicodeString, std::vector<unsigned char>> files = {{"old.gltf", {9}}, {"a.bin", {7, 7}}};
+  HandOverExportedFiles(files);
+  EXPECT_EQ(files, (std::map<KOVUnicodeString, std::vector<unsigned char>>{{"a.bin", {3}}, {"a.gltf", {1, 2}}}));
+  EXPECT_EQ(ExportedFileMap, (std::map<std::string, std::vector<unsigned char>>{{"a.bin", {}}, {"a.gltf", {}}}));
+}
+
+TEST(GltfWriterOutput, BinFilePath) {
+  const struct {
+    const char *output, *bin;
+  } cases[] = {{"C:\\out\\scene.gltf", "C:\\out/scene.bin"},
+               {"scene.gltf", "./scene.bin"},
+               {"/scene.gltf", "./scene.bin"},
+               {"out/", "out/.bin"},
+               {"/tmp/a.b.gltf", "/tmp/a.b.bin"},
+               {"dir.x/scene", "dir.x/scene.bin"}};
+  for (const auto& c : cases) EXPECT_EQ(BinFilePath(c.output), c.bin) << c.output;
+}
+
+TEST(GltfWriterOutput, FailedWritesFail) {
+  TempDirectory directory;
+  std::filesystem::create_directory(directory.path() / "0.png");  // in the way of the first image
+  const std::string missing = directory.File("missing/scene");
+  const struct {
+    const char* name;
+    std::string path;
+    OrbGltfExportSettings settings;
+  } cases[] = {
+      {"buffer file", missing + ".gltf", Settings(false, true, false)},
+      {"text file", missing + ".gltf", Settings(false, true, true)},
+      {"binary file", missing + ".glb", Settings(true, true, false)},
+      {"image file", directory.File("scene.gltf"), Settings(false, false, true)},
+      {"binary beside an image that fails", directory.File("scene.glb"), Settings(true, false, false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExporterCore core;
+    FillDocument(core.document);
+    core.settings = c.settings;
+    EXPECT_FALSE(core.WriteGltf(c.path.c_str()));
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory.path() / "missing"));
+  EXPECT_FALSE(std::filesystem::exists(directory.path() / "scene.gltf"));
+  EXPECT_FALSE(std::filesystem::exists(directory.path() / "scene.glb"));
+}
+}  // namespace
