@@ -23,6 +23,6 @@ public:
   int64_t NotifyRepUnregistered(OrbSGObserver*, KOVRep*) override { return 0; }
 
 private:
-  void* reserved = nullptr;  // part of the host's observer layout; never used
+  [[maybe_unused]] void* reserved = nullptr;  // part of the host's observer layout; never used
   ExportDocument* document;  // not owned
 };
