@@ -4,11 +4,17 @@
 // cache returns its index to every later request.
 #include <cstdint>
 #include <map>
+#include <vector>
+
+#include "KOV3x3Matrix.h"
+#include "PackInfo.h"
+#include "TextureSlot.h"
 
 namespace tinygltf {
 class Model;
 }
 class TextureTranslator;
+class OrbMaterial;
 struct OrbMaterialApplicationInfo;
 
 class MaterialTranslator {
@@ -19,6 +25,17 @@ public:
   int GetMaterialIndex(const OrbMaterialApplicationInfo& info);
   // The glTF material for a packed colour (red in the lowest byte); never fails.
   int GetColorMaterial(uint32_t color);
+  // The uncached translation behind GetMaterialIndex.
+  int TranslateApplication(const OrbMaterialApplicationInfo& info);
+  // Appends one glTF material for material and returns its index, never negative.
+  int TranslateMaterial(const OrbMaterial* material, const OrbMaterialApplicationInfo& info);
+
+  // The glTF texture packed from the textures of the listed parameters.
+  TextureSlot TranslateTextureSlot(const OrbMaterial* material, const OrbMaterialApplicationInfo& info,
+                                   std::vector<PackInfo> packInfos);
+  // The UV matrix of one texture parameter.
+  KOV3x3Matrix ComputeUVTransform(const OrbMaterial* material, const OrbMaterialApplicationInfo& info,
+                                  int parameterIndex);
 
   tinygltf::Model* model;                 // not owned
   TextureTranslator* textureTranslator;  // not owned

@@ -1,0 +1,18 @@
+#pragma once
+// The mappings of host material models onto a glTF metallic-roughness
+// material, and what they share. Factors are floats widened to double.
+#include <tiny_gltf.h>
+
+#include "MaterialParameterReader.h"
+#include "MaterialTranslator.h"
+#include "OrbMaterialApplicationInfo.h"
+
+void MapBasicMaterial(MaterialTranslator& translator, const MaterialParameterReader& reader,
+                      const OrbMaterialApplicationInfo& info, tinygltf::Material& m);
+
+// The normal texture of a slot with texture, with scale 1 and the slot's transform.
+void SetNormalTexture(tinygltf::Material& m, const TextureSlot& slot);
+// The first three components of the base colour factor.
+void SetBaseColor(tinygltf::Material& m, const float color[3]);
+// A JSON array of the three components.
+tinygltf::Value ColorValue(const float color[3]);

@@ -1,0 +1,23 @@
+#pragma once
+// One glTF texture slot of a material: the texture made from a list of pack
+// records and its UV transform. A slot without texture has index -1.
+#include <vector>
+
+#include <tiny_gltf.h>
+
+struct TextureSlot {
+  int index = -1;
+  int texCoord = -1;
+  float scale[2] = {1, 1};
+  float offset[2] = {0, 0};
+  float rotation = 0;  // radians
+};
+
+// A textureInfo of the material itself; KHR_texture_transform only when the
+// transform is not the identity.
+tinygltf::TextureInfo MakeTextureInfo(const TextureSlot& slot);
+// A textureInfo inside a material extension; always with KHR_texture_transform,
+// and with "scale" only when scale is given.
+tinygltf::Value MakeTextureInfoValue(const TextureSlot& slot, const double* scale);
+// count numbers, each float widened to double.
+std::vector<tinygltf::Value> ToValueArray(const float* values, int count);

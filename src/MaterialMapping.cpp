@@ -1,0 +1,83 @@
+#include "MaterialMapping.h"
+
+#include "OrbMaterialStrings.h"
+
+void SetNormalTexture(tinygltf::Material& m, const TextureSlot& slot) {
+  if (slot.index < 0) return;
+  const tinygltf::TextureInfo texture = MakeTextureInfo(slot);
+  m.normalTexture.index = texture.index;
+  m.normalTexture.texCoord = texture.texCoord;
+  m.normalTexture.scale = 1;
+  m.normalTexture.extensions = texture.extensions;
+}
+
+void SetBaseColor(tinygltf::Material& m, const float color[3]) {
+  for (int i = 0; i < 3; ++i) m.pbrMetallicRoughness.baseColorFactor[i] = color[i];
+}
+
+tinygltf::Value ColorValue(const float color[3]) { return tinygltf::Value(ToValueArray(color, 3)); }
+
+namespace {
+// The diffuse texture carries the diffuse colour's modifier, but neither the
+// colour nor its coefficient.
+PackInfo DiffuseTextureRecord(const PackInfo& diffuseColor) {
+  PackInfo record;
+  record.name = OrbMaterialStrings::g_Texture;
+  record.kind = kPackColor;
+  for (int i = 0; i < 3; ++i) {
+    record.add[i] = diffuseColor.add[i];
+    record.mul[i] = diffuseColor.mul[i];
+  }
+  return record;
+}
+
+void MapBasicSpecular(const MaterialParameterReader& reader, tinygltf::Material& m) {
+  float coefficient = 0;
+  reader.ReadScalarParameter(OrbMaterialStrings::g_SpecularCoeff, coefficient);
+  float color[3] = {1, 1, 1};
+  reader.ReadColorParameter(OrbMaterialStrings::g_SpecularColor, color);
+  bool anyColor = false;
+  for (float& c : color) {
+    c *= coefficient;
+    anyColor = anyColor || c > 0;
+  }
+  if (!(coefficient > 0 && anyColor)) return;
+  tinygltf::Value::Object specular;
+  specular["specularFactor"] = tinygltf::Value(double{coefficient});
+  specular["specularColorFactor"] = ColorValue(color);
+  m.extensions["KHR_materials_specular"] = tinygltf::Value(std::move(specular));
+}
+}  // namespace
+
+void MapBasicMaterial(MaterialTranslator& translator, const MaterialParameterReader& reader,
+                      const OrbMaterialApplicationInfo& info, tinygltf::Material& m) {
+  using namespace OrbMaterialStrings;
+  float color[3] = {1, 1, 1};
+  const PackInfo diffuse = reader.ReadColorParameter(g_DiffuseColor, color);
+  float coefficient = 1;
+  reader.ReadScalarParameter(g_DiffuseCoeff, coefficient);
+  for (float& c : color) c *= coefficient;
+
+  tinygltf::PbrMetallicRoughness& pbr = m.pbrMetallicRoughness;
+  const TextureSlot base = translator.TranslateTextureSlot(reader.material, info, {DiffuseTextureRecord(diffuse)});
+  if (base.index >= 0)
+    pbr.baseColorTexture = MakeTextureInfo(base);
+  else
+    SetBaseColor(m, color);
+
+  SetNormalTexture(m, translator.TranslateTextureSlot(reader.material, info, {reader.ReadNormalParameter(g_normalMap)}));
+
+  float transparency = 0;
+  reader.ReadScalarParameter(g_TransparencyCoeff, transparency);
+  if (transparency > 0) {
+    pbr.baseColorFactor[3] = 1.0 - double{transparency};
+    m.alphaMode = "BLEND";
+  }
+
+  float shininess = 0;
+  reader.ReadScalarParameter(g_ShininessCoeff, shininess);
+  pbr.roughnessFactor = 1.0 - double{shininess};
+  pbr.metallicFactor = 0;
+
+  MapBasicSpecular(reader, m);
+}

@@ -1,0 +1,25 @@
+#include "CheckReports.h"
+
+#include <gtest/gtest.h>
+
+namespace orbtest {
+
+QuietCheckReports::QuietCheckReports() {
+  KOVSetCheckEcho(false);
+  KOVClearCheckReports();
+}
+
+QuietCheckReports::~QuietCheckReports() {
+  KOVSetCheckEcho(true);
+  KOVClearCheckReports();
+}
+
+void ExpectReport(const KOVCheckReport& report, const std::string& kind, const std::string& condition,
+                  const std::string& sourceSuffix, int line) {
+  EXPECT_EQ(report.kind, kind);
+  EXPECT_EQ(report.condition, condition);
+  EXPECT_TRUE(report.sourceFile.ends_with(sourceSuffix)) << report.sourceFile;
+  EXPECT_EQ(report.line, line);
+}
+
+}  // namespace orbtest

@@ -1,0 +1,23 @@
+#pragma once
+// The host's assertion reports in tests.
+#include <string>
+
+#include "KOVCheck.h"
+
+namespace orbtest {
+
+// Silences and clears the reports while it lives; clears them again at the end.
+class QuietCheckReports {
+public:
+  QuietCheckReports();
+  ~QuietCheckReports();
+  QuietCheckReports(const QuietCheckReports&) = delete;
+  QuietCheckReports& operator=(const QuietCheckReports&) = delete;
+};
+
+// report is of the kind ("TRUE", "Pointer", "Failure") with the condition, from
+// a source path ending in sourceSuffix, at the line.
+void ExpectReport(const KOVCheckReport& report, const std::string& kind, const std::string& condition,
+                  const std::string& sourceSuffix, int line);
+
+}  // namespace orbtest

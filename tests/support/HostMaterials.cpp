@@ -1,0 +1,60 @@
+#include "HostMaterials.h"
+
+#include <gtest/gtest.h>
+
+#include "KOVMathTypes.h"
+#include "OrbMaterialFactory.h"
+#include "OrbTextureFactory.h"
+
+namespace orbtest {
+
+const OrbMaterialModel* BasicModel() { return OrbMaterialFactory().GetBasicMaterialModel(); }
+
+const OrbMaterialModel* PbrModel(OrbMaterialModelVersion::Release release) {
+  return OrbMaterialFactory().GetKBXPBRModel_Versioned(release);
+}
+
+HostRef<OrbMaterial> MakeMaterial(const OrbMaterialModel* model) { return HostRef<OrbMaterial>(OrbMaterial::Create(model)); }
+
+int ParameterIndex(const OrbMaterial* material, const char* name) {
+  return material->GetMaterialModel()->GetParameterIndex(name);
+}
+
+void SetValues(OrbMaterial* material, const char* name, const std::vector<float>& values) {
+  const int index = ParameterIndex(material, name);
+  const int count = static_cast<int>(values.size());
+  HRESULT status = E_FAIL;
+  if (count == 1)
+    status = material->SetParameterValue1f(index, values[0]);
+  else if (count == 3)
+    status = material->SetParameterValue3f(index, values[0], values[1], values[2]);
+  else
+    status = material->SetParameterValuesf(index, values.data(), count);
+  EXPECT_EQ(status, S_OK) << name;
+}
+
+void SetModifier(OrbMaterial* material, const char* name, const std::vector<float>& mul, const std::vector<float>& add) {
+  const int index = ParameterIndex(material, name);
+  HRESULT status = E_FAIL;
+  if (mul.size() == 1)
+    status = material->SetParameterMADModifier1f(index, mul[0], add[0]);
+  else
+    status = material->SetParameterMADModifier3f(index, KOVMathVectorf(mul[0], mul[1], mul[2]),
+                                                 KOVMathVectorf(add[0], add[1], add[2]));
+  EXPECT_EQ(status, S_OK) << name;
+}
+
+IOrbTexturePtr MakeTexture(int width, int height, KOVPixelImageFormat format, std::vector<unsigned char> pixels) {
+  auto* image = new KOVPixelImage(width, height, format, pixels.data(), KOVPixelsCopied);
+  IOrbTexturePtr texture = OrbTextureFactory::CreateTexture(image, false, true);
+  image->Release();
+  return texture;
+}
+
+HostRef<KOVGraphicMaterial> MakeGraphicMaterial(int kind, OrbMaterial* material) {
+  HostRef<KOVGraphicMaterial> graphicMaterial(KOVGraphicMaterial::Create(kind));
+  if (material) graphicMaterial->SetOrbMaterial(material);
+  return graphicMaterial;
+}
+
+}  // namespace orbtest
