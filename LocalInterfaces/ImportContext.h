@@ -3,6 +3,8 @@
 // it hands the root to the result. Every list is indexed like the model's
 // array of the same kind.
 #include <cstddef>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <tiny_gltf.h>
@@ -11,6 +13,7 @@
 #include "KOV4x4Matrix.h"
 
 class KOV3DBagRep;
+class KOVPixelImage;
 
 class ImportContext {
 public:
@@ -19,6 +22,13 @@ public:
   ImportContext& operator=(const ImportContext&) = delete;
   ~ImportContext() { ReleaseAll(); }
 
+  // One pixel image per glTF image, 8 bits a sample; null for an image without
+  // usable pixels.
+  void ConvertImages(const tinygltf::Model& model);
+  // One component (0 red .. 3 alpha) of a converted image as a one-component
+  // image, made once per import. The cache keeps the reference; null when the
+  // image or the channel does not exist.
+  KOVPixelImage* getSingleChannelConvertexTexture(int imageIndex, int channel);
   // One bag rep per mesh, with a surfacic rep per triangle primitive.
   void ConvertMeshes(const tinygltf::Model& model);
   // The nodes of every scene, under root.
@@ -31,6 +41,8 @@ public:
   KOV3DBagRep* root = nullptr;                                 // the creation reference, until the result takes it
   std::vector<KOV3DBagRep*> meshReps;                          // one reference to each
   std::vector<ImportMaterialApplication> materialApplications;  // sized once; elements are shared by address
+  std::vector<KOVPixelImage*> images;                           // one reference to each
+  std::map<std::pair<int, int>, KOVPixelImage*> singleChannelImages;  // by (image, channel); one reference to each
 
 private:
   void ConvertPrimitive(KOV3DBagRep* meshRep, int primitiveIndex, const tinygltf::Primitive& primitive,

@@ -4,6 +4,7 @@
 #include "ImportContext.h"
 #include "ImportMessages.h"
 #include "KOV3DBagRep.h"
+#include "KOVPixelImage.h"
 
 namespace {
 // glTF gives no node two parents, so a node appears at most once per scene.
@@ -141,4 +142,9 @@ void ImportContext::ReleaseAll() {
   for (KOV3DBagRep* rep : meshReps) rep->Release();
   meshReps.clear();
   materialApplications.clear();
+  for (KOVPixelImage* image : images)
+    if (image) image->Release();
+  images.clear();
+  for (const auto& [key, image] : singleChannelImages) image->Release();
+  singleChannelImages.clear();
 }

@@ -62,6 +62,7 @@ bool OrbGltfReader::Open(OrbGltfImportResult& result, OrbGltfImportSettings& set
 
   ImportContext context;
   context.root = KOV3DBagRep::CreateRep();
+  context.ConvertImages(model);
   // Primitives take the application of their material by address.
   context.materialApplications.resize(model.materials.size());
   context.ConvertMeshes(model);

@@ -55,7 +55,8 @@ TEST(ImportLoad, VerbosityChoosesTheLines) {
   EXPECT_EQ(Load(path, 0).messages, "");
   EXPECT_EQ(Load(path, 1).messages, "OrbGltfReader Warning: Node 0 names mesh 4, which does not exist\n");
   EXPECT_EQ(Load(path, 2).messages,
-            "Loading '" + path + "'\n  1 Scenes\n  1 Nodes\n  0 Meshes\n  0 Materials\nConverting 0 Meshes:\n"
+            "Loading '" + path + "'\n  1 Scenes\n  1 Nodes\n  0 Meshes\n  0 Materials\nConverting 0 Images:\n"
+            "Converting 0 Meshes:\n"
             "  Converting Node Hierarchy from root node 0\n    Processiong node 0\n"
             "OrbGltfReader Warning: Node 0 names mesh 4, which does not exist\n");
 }
@@ -91,7 +92,8 @@ TEST(ImportLoad, ImageViewPastItsBufferIsNotDecoded) {
   fixture::WriteBytes(path, glb.data(), glb.size());
   const Load load(path);
   EXPECT_TRUE(load.ok) << load.messages;
-  EXPECT_EQ(load.messages, "OrbGltfReader Warning: Image 0 lies outside its buffer; it is not decoded\n");
+  EXPECT_EQ(load.messages, "OrbGltfReader Warning: Image 0 lies outside its buffer; it is not decoded\n"
+                           "OrbGltfReader Error: Image 0 has no usable pixels; textures that use it are skipped\n");
 }
 
 TEST(ImportLoad, UndecodableImageLeavesTheRestOfTheFile) {
