@@ -15,6 +15,7 @@ class Model;
 }
 class TextureTranslator;
 class OrbMaterial;
+class OrbMaterialTextureSampler;
 struct OrbMaterialApplicationInfo;
 
 class MaterialTranslator {
@@ -36,6 +37,8 @@ public:
   // The UV matrix of one texture parameter.
   KOV3x3Matrix ComputeUVTransform(const OrbMaterial* material, const OrbMaterialApplicationInfo& info,
                                   int parameterIndex);
+  // The index of an equal or new glTF sampler in model.
+  static int TranslateSampler(const OrbMaterialTextureSampler& sampler, tinygltf::Model& model);
 
   tinygltf::Model* model;                 // not owned
   TextureTranslator* textureTranslator;  // not owned

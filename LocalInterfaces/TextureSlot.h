@@ -1,9 +1,14 @@
 #pragma once
 // One glTF texture slot of a material: the texture made from a list of pack
-// records and its UV transform. A slot without texture has index -1.
+// records and its UV transform as KHR_texture_transform gives it (scale, then
+// counter-clockwise rotation, then offset). A slot without texture has index -1.
 #include <vector>
 
 #include <tiny_gltf.h>
+
+#include "KOV3x3Matrix.h"
+
+struct OrbMaterialApplicationInfo;
 
 struct TextureSlot {
   int index = -1;
@@ -21,3 +26,7 @@ tinygltf::TextureInfo MakeTextureInfo(const TextureSlot& slot);
 tinygltf::Value MakeTextureInfoValue(const TextureSlot& slot, const double* scale);
 // count numbers, each float widened to double.
 std::vector<tinygltf::Value> ToValueArray(const float* values, int count);
+
+// The application's own UV transform (scale, rotation, translation) after the
+// occurrence's. info.application must be set.
+KOV3x3Matrix ComputeApplicationUVMatrix(const OrbMaterialApplicationInfo& info);
