@@ -1,0 +1,179 @@
+#include <algorithm>
+#include <string>
+
+#include "FaceProxy.h"
+#include "IndexBlock.h"
+#include "IndexRemapper.h"
+#include "SurfacicTranslator.h"
+#include "TexCoordSetProxy.h"
+#include "VertexBufferProxy.h"
+
+namespace {
+constexpr float kMillimetresToMetres = 0.001f;
+constexpr float kDefaultNormal[3] = {0, 0, 1};
+
+// A face with a single normal owns its vertices; other faces share those of their buffer.
+const void* vertexSourceOf(const FaceProxy& face, const VertexBufferProxy& vb) {
+  return face.getSingleNormal() ? static_cast<const void*>(face.get()) : static_cast<const void*>(vb.get());
+}
+
+// What the copy loops read of the face that recorded a run of new indices.
+struct FaceRun {
+  explicit FaceRun(const FaceProxy* runFace) : face(runFace) {
+    if (!face) {
+      ReportTranslatorCheck("face", 292);
+      return;
+    }
+    const VertexBufferProxy* buffer = face->getVertexBuffer();
+    if (!(buffer && buffer->isValid())) {
+      ReportTranslatorCheck("vb && vb->isValid()", 293);
+      return;
+    }
+    vb = buffer;
+    numVertices = vb->getNumVertices();
+  }
+
+  const FaceProxy* face;
+  const VertexBufferProxy* vb = nullptr;  // null when the face cannot be read
+  uint64_t numVertices = 0;
+};
+
+// Calls visit (new index, vertex index, run) for every new index whose vertex
+// can be read. New indices are handed out face by face, so consecutive ones
+// mostly share a face: a run is made (by makeRun (face)) only when the face
+// changes. A vertex that cannot be read is reported and skipped.
+template <class MakeRun, class Visit>
+void forEachNewVertex(const IndexRemapper& remapper, MakeRun makeRun, Visit visit) {
+  const std::vector<IndexRemapper::OldIndex>& entries = remapper.GetNewToOldIndices();
+  if (remapper.GetNumNewIndices() == 0) return;
+  auto run = makeRun(entries[0].face);
+  for (int32_t n = 0; n < remapper.GetNumNewIndices(); ++n) {
+    const IndexRemapper::OldIndex& entry = entries[n];
+    if (entry.face != run.face) run = makeRun(entry.face);
+    if (!run.vb) continue;
+    if (entry.vertexIndex >= run.numVertices) {
+      ReportTranslatorCheck("originalIndex < vb->getNumVertices()", 294);
+      continue;
+    }
+    visit(n, entry.vertexIndex, run);
+  }
+}
+
+struct VertexRun : FaceRun {
+  explicit VertexRun(const FaceProxy* runFace) : FaceRun(runFace) {
+    if (!vb) return;
+    vertices = vb->getVertices();
+    normals = vb->getNormals();
+    numNormals = normals ? vb->getNumNormals() : 0;
+    singleNormal = face->getSingleNormal();
+  }
+
+  const float* vertices = nullptr;
+  const float* normals = nullptr;
+  uint64_t numNormals = 0;
+  const float* singleNormal = nullptr;
+};
+
+void copyPositionsAndNormals(const IndexRemapper& remapper, GeometryBuffer& buffer) {
+  float* positions = buffer.positions.data();
+  float* normals = buffer.normals.data();
+  forEachNewVertex(
+      remapper, [](const FaceProxy* face) { return VertexRun(face); },
+      [&](int32_t n, uint32_t i, const VertexRun& run) {
+        const float* position = run.vertices + 3 * uint64_t{i};
+        const float* normal = run.singleNormal           ? run.singleNormal
+                              : i < run.numNormals ? run.normals + 3 * uint64_t{i}
+                                                         : kDefaultNormal;
+        for (int c = 0; c < 3; ++c) {
+          positions[3 * n + c] = position[c] * kMillimetresToMetres;
+          normals[3 * n + c] = normal[c];
+        }
+      });
+}
+
+struct TexCoordRun : FaceRun {
+  TexCoordRun(const FaceProxy* runFace, const std::string& setName) : FaceRun(runFace) {
+    const TexCoordSetProxy* set = vb ? vb->findTexCoordSet(setName) : nullptr;
+    if (!set || !set->isValid()) return;
+    coordinates = set->getCoordinates();
+    dimension = set->getDimension();
+    numCoordinates = set->getNumVertices();
+  }
+
+  const float* coordinates = nullptr;
+  uint64_t dimension = 0;
+  uint64_t numCoordinates = 0;
+};
+
+TriangleCursor remapFace(const FaceProxy& face, TriangleCursor cursor, IndexRemapper& remapper) {
+  const IndexBlock& block = *face.getIndexBlock();
+  const bool vertexIndices = face.hasVertexIndices();
+  switch (block.indexWidth) {
+    case IndexWidth8: return RemapIndexBlock<uint8_t>(block, vertexIndices, cursor, remapper);
+    case IndexWidth16: return RemapIndexBlock<uint16_t>(block, vertexIndices, cursor, remapper);
+    case IndexWidth32: return RemapIndexBlock<uint32_t>(block, vertexIndices, cursor, remapper);
+    default: return cursor;
+  }
+}
+
+uint64_t numUVSetsOf(const FaceGroup& group) {
+  if (!group.uvSet1Name.empty()) return 2;
+  return group.uvSet0Name.empty() ? 0 : 1;
+}
+}  // namespace
+
+float* GatherTexCoords(const std::string& setName, const IndexRemapper& remapper, float* output) {
+  float* const end = output + 2 * int64_t{remapper.GetNumNewIndices()};
+  std::fill(output, end, 0.0f);
+  forEachNewVertex(
+      remapper, [&setName](const FaceProxy* face) { return TexCoordRun(face, setName); },
+      [output](int32_t n, uint32_t i, const TexCoordRun& run) {
+        if (i >= run.numCoordinates) return;
+        output[2 * n] = run.coordinates[i * run.dimension];
+        output[2 * n + 1] = run.coordinates[i * run.dimension + 1];
+      });
+  return end;
+}
+
+GeometryBuffer SurfacicTranslator::BuildGeometryBuffer(const FaceGroup& group) {
+  IndexRemapper remapper(group.numTriangles);
+  for (const FaceProxy* face : group.faces) {
+    const VertexBufferProxy* vb = face->getVertexBuffer();
+    if (!vb) {
+      ReportTranslatorCheck("vb", 236);
+      continue;
+    }
+    remapper.AddVertexSource(vertexSourceOf(*face, *vb), vb->getNumVertices());
+  }
+  remapper.Reset();
+
+  GeometryBuffer buffer;
+  buffer.indices.assign(3 * group.numTriangles, 0);
+  TriangleCursor cursor{buffer.indices.data(), buffer.indices.data() + buffer.indices.size()};
+  for (const FaceProxy* face : group.faces) {
+    const VertexBufferProxy* vb = face->getVertexBuffer();
+    if (vb && remapper.SetCurrentFace(face, vertexSourceOf(*face, *vb))) cursor = remapFace(*face, cursor, remapper);
+  }
+  // Dropped triangles leave no entries behind.
+  buffer.indices.resize(static_cast<std::size_t>(cursor.next - buffer.indices.data()));
+
+  buffer.numUVSets = numUVSetsOf(group);
+  if (group.numTriangles == 0) ReportTranslatorCheck("numTriangles > 0", 276);
+  if (remapper.GetNumNewIndices() == 0) ReportTranslatorCheck("numNewIndices", 277);
+
+  const std::size_t numVertices = static_cast<std::size_t>(remapper.GetNumNewIndices());
+  buffer.positions.assign(3 * numVertices, 0.0f);
+  buffer.normals.assign(3 * numVertices, 0.0f);
+  buffer.texCoords.assign(2 * buffer.numUVSets * numVertices, 0.0f);
+  copyPositionsAndNormals(remapper, buffer);
+
+  float* set0 = buffer.texCoords.data();
+  float* set1 = set0 + 2 * numVertices;
+  if (!group.uvSet0Name.empty()) GatherTexCoords(group.uvSet0Name, remapper, set0);
+  if (!group.uvSet1Name.empty()) {
+    GatherTexCoords(group.uvSet1Name, remapper, set1);
+    // Without a set of its own the application reads the external set too.
+    if (group.uvSet0Name.empty()) GatherTexCoords(group.uvSet1Name, remapper, set0);
+  }
+  return buffer;
+}

@@ -1,0 +1,129 @@
+#include "IndexRemapper.h"
+
+#include "IndexBlock.h"
+#include "SurfacicTranslator.h"
+
+void IndexRemapper::AddVertexSource(const void* source, uint64_t vertexCount) {
+  if (vertexSources_.try_emplace(source, VertexSource{numVertices_, vertexCount}).second) numVertices_ += vertexCount;
+}
+
+void IndexRemapper::Reset() {
+  if (!(numTriangles_ > 0 && numVertices_ > 0)) ReportTranslatorCheck("numTriangles_ > 0 && numVertices_ > 0", 204);
+  newToOldIndices_.assign(3 * numTriangles_, OldIndex{});
+  oldToNewIndices_.assign(numVertices_, -1);
+  numNewIndices_ = 0;
+  currentGP_ = nullptr;
+  currentOffset_ = 0;
+  currentCount_ = 0;
+}
+
+bool IndexRemapper::SetCurrentFace(const FaceProxy* face, const void* source) {
+  const auto found = vertexSources_.find(source);
+  const bool known = found != vertexSources_.end();
+  currentGP_ = known ? face : nullptr;
+  currentOffset_ = known ? found->second.baseOffset : 0;
+  currentCount_ = known ? found->second.vertexCount : 0;
+  return known;
+}
+
+int32_t IndexRemapper::remap(uint32_t v) {
+  const uint64_t originalIndexWithOffset = currentOffset_ + v;
+  if (originalIndexWithOffset >= oldToNewIndices_.size()) {
+    ReportTranslatorCheck("originalIndexWithOffset < oldToNewIndices_.size()", 215);
+    return -1;
+  }
+  int32_t& newIndex = oldToNewIndices_[originalIndexWithOffset];
+  if (newIndex >= 0) return newIndex;
+  if (static_cast<uint64_t>(numNewIndices_) >= newToOldIndices_.size()) {
+    ReportTranslatorCheck("0 <= newIndex && newIndex < newToOldIndices_.size()", 219);
+    return -1;
+  }
+  newIndex = numNewIndices_++;
+  newToOldIndices_[newIndex] = {v, currentGP_};
+  return newIndex;
+}
+
+template <bool FloatOffset>
+void IndexRemapper::RemapTriangle(uint32_t a, uint32_t b, uint32_t c, TriangleCursor& cursor) {
+  if (!currentGP_) {
+    ReportTranslatorCheck("currentGP_", 212);
+    return;
+  }
+  const uint32_t corners[3] = {FloatOffset ? a / 3 : a, FloatOffset ? b / 3 : b, FloatOffset ? c / 3 : c};
+  if (corners[0] >= currentCount_ || corners[1] >= currentCount_ || corners[2] >= currentCount_) {
+    ReportTranslatorCheck("originalIndex < vb->getNumVertices()", 294);
+    return;
+  }
+  if (cursor.end - cursor.next < 3) {
+    ReportTranslatorCheck("cursor.next + 3 <= cursor.end", 221);
+    return;
+  }
+  int32_t newIndices[3];
+  for (int k = 0; k < 3; ++k)
+    if ((newIndices[k] = remap(corners[k])) < 0) return;
+  for (int32_t n : newIndices) *cursor.next++ = static_cast<uint32_t>(n);
+}
+
+namespace {
+// Positions of a triangle's corners within its strip or fan.
+struct Corners {
+  uint32_t a, b, c;
+};
+
+// Remaps the triangles of count runs of indices, run k taking the next
+// lengths[k] indices; a run of L indices has L - 2 triangles, and cornersOf (j)
+// places triangle j within its run.
+template <bool FloatOffset, class Index, class CornersOf>
+TriangleCursor remapRuns(const Index* indices, uint32_t count, const uint32_t* lengths, TriangleCursor cursor,
+                         IndexRemapper& remapper, CornersOf cornersOf) {
+  if (!indices || !lengths) return cursor;
+  for (uint32_t k = 0; k < count; indices += lengths[k++]) {
+    for (uint32_t j = 0; j + 2 < lengths[k]; ++j) {
+      const Corners at = cornersOf(j);
+      remapper.RemapTriangle<FloatOffset>(indices[at.a], indices[at.b], indices[at.c], cursor);
+    }
+  }
+  return cursor;
+}
+
+// Odd triangles swap their last two corners so that every triangle of a strip
+// keeps the facing of the first.
+template <class Index, bool FloatOffset>
+TriangleCursor RemapStrips(const Index* indices, uint32_t numStrips, const uint32_t* lengths, TriangleCursor cursor,
+                           IndexRemapper& remapper) {
+  return remapRuns<FloatOffset>(indices, numStrips, lengths, cursor, remapper, [](uint32_t j) {
+    const uint32_t odd = j & 1u;
+    return Corners{j, j + 1 + odd, j + 2 - odd};
+  });
+}
+
+template <class Index, bool FloatOffset>
+TriangleCursor RemapFans(const Index* indices, uint32_t numFans, const uint32_t* lengths, TriangleCursor cursor,
+                         IndexRemapper& remapper) {
+  return remapRuns<FloatOffset>(indices, numFans, lengths, cursor, remapper,
+                                [](uint32_t j) { return Corners{0, j + 1, j + 2}; });
+}
+
+template <class Index, bool FloatOffset>
+TriangleCursor remapBlock(const IndexBlock& block, TriangleCursor cursor, IndexRemapper& remapper) {
+  if (const auto* list = static_cast<const Index*>(block.triangleIndices)) {
+    for (uint64_t t = 0; t < block.numTriangles; ++t)
+      remapper.RemapTriangle<FloatOffset>(list[3 * t], list[3 * t + 1], list[3 * t + 2], cursor);
+  }
+  cursor = RemapStrips<Index, FloatOffset>(static_cast<const Index*>(block.stripIndices), block.numStrips,
+                                           block.stripLengths, cursor, remapper);
+  return RemapFans<Index, FloatOffset>(static_cast<const Index*>(block.fanIndices), block.numFans, block.fanLengths,
+                                       cursor, remapper);
+}
+}  // namespace
+
+template <class Index>
+TriangleCursor RemapIndexBlock(const IndexBlock& block, bool vertexIndexMode, TriangleCursor cursor,
+                               IndexRemapper& remapper) {
+  return vertexIndexMode ? remapBlock<Index, false>(block, cursor, remapper)
+                         : remapBlock<Index, true>(block, cursor, remapper);
+}
+
+template TriangleCursor RemapIndexBlock<uint8_t>(const IndexBlock&, bool, TriangleCursor, IndexRemapper&);
+template TriangleCursor RemapIndexBlock<uint16_t>(const IndexBlock&, bool, TriangleCursor, IndexRemapper&);
+template TriangleCursor RemapIndexBlock<uint32_t>(const IndexBlock&, bool, TriangleCursor, IndexRemapper&);
