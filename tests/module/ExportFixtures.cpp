@@ -1,5 +1,7 @@
 #include "ExportFixtures.h"
 
+#include <gtest/gtest.h>
+
 GeometryBuffer MakeGeometryBuffer(std::size_t vertexCount, std::size_t indexCount, uint64_t uvSets) {
   GeometryBuffer g;
   for (std::size_t i = 0; i < indexCount; ++i) g.indices.push_back(static_cast<uint32_t>(i % vertexCount));
@@ -23,4 +25,15 @@ tinygltf::Image MakePngImage(int width, int height) {
   image.mimeType = "image/png";
   for (int i = 0; i < width * height * 4; ++i) image.image.push_back(static_cast<unsigned char>(i * 37));
   return image;
+}
+
+tinygltf::Model LoadWrittenModel(const std::string& path, bool binary) {
+  tinygltf::TinyGLTF gltf;
+  tinygltf::Model model;
+  std::string error, warning;
+  const bool loaded = binary ? gltf.LoadBinaryFromFile(&model, &error, &warning, path)
+                             : gltf.LoadASCIIFromFile(&model, &error, &warning, path);
+  EXPECT_TRUE(loaded) << error;
+  EXPECT_EQ(warning, "");
+  return model;
 }

@@ -3,6 +3,7 @@
 // standing where the occurrence translation's output would be.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <tiny_gltf.h>
 
@@ -14,3 +15,7 @@ GeometryBuffer MakeGeometryBuffer(std::size_t vertexCount, std::size_t indexCoun
 
 // A width x height RGBA image of 8-bit samples, as the texture packing makes them.
 tinygltf::Image MakePngImage(int width, int height);
+
+// A written file read back with tinygltf (as .glb when binary); a load error or
+// warning fails the calling test.
+tinygltf::Model LoadWrittenModel(const std::string& path, bool binary);

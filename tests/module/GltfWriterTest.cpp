@@ -65,17 +65,6 @@ bool WriteWithTinyGltf(const tinygltf::Model& model, const std::string& path, co
   return gltf.WriteGltfSceneToFile(&model, path, s.embedImages, s.embedBuffers, true, s.writeBinary);
 }
 
-tinygltf::Model Load(const std::string& path, bool binary) {
-  tinygltf::TinyGLTF gltf;
-  tinygltf::Model model;
-  std::string error, warning;
-  const bool loaded = binary ? gltf.LoadBinaryFromFile(&model, &error, &warning, path)
-                             : gltf.LoadASCIIFromFile(&model, &error, &warning, path);
-  EXPECT_TRUE(loaded) << error;
-  EXPECT_EQ(warning, "");
-  return model;
-}
-
 class GltfWriter : public testing::TestWithParam<Form> {
 protected:
   bool Export(const std::string& path) {
@@ -109,7 +98,7 @@ TEST_P(GltfWriter, ReloadsToTheSameModel) {
   const std::string path = ours.File(GetParam().fileName);
   ASSERT_TRUE(Export(path));
   const tinygltf::Model& written = *core.document.model;
-  tinygltf::Model loaded = Load(path, GetParam().settings.writeBinary);
+  tinygltf::Model loaded = LoadWrittenModel(path, GetParam().settings.writeBinary);
   // What the loader adds of its own: where the bytes lived, the views' targets
   // derived from their use, the default emissive factor and the legacy
   // parameter lists of materials.
