@@ -3,13 +3,15 @@
 // through the module's own writer steps (ExportOutput.h), so that the document
 // and buffer files can go into memory instead.
 //
-// The model holds at most one buffer, without uri; its images have no uri and
-// no buffer view, so they are named after their index. Images that are not
+// The model holds at most one buffer, without uri; its images have no buffer
+// view, and their uris (NameImageFiles) name their files. Images that are not
 // embedded are written beside path.
 #include <string>
+#include <vector>
 
 namespace tinygltf {
 class Model;
+struct Image;
 }
 
 // False when the buffer file, the main file or an image cannot be written.
@@ -21,3 +23,8 @@ bool WriteGltfDocument(tinygltf::Model& model, const std::string& path, bool emb
 // unless the directory ends with one, then path's file name with its last
 // extension replaced by ".bin".
 std::string BinFilePath(const std::string& path);
+
+// Gives each image the uri <stem>_<index>.png, stem being path's file name
+// without its last extension, so that exports into one directory keep their
+// own image files.
+void NameImageFiles(std::vector<tinygltf::Image>& images, const std::string& path);

@@ -200,6 +200,7 @@ bool ExporterCore::WriteGltf(const char* path) {
   if (!assembly.Finish()) return false;
 
   model.images = document.textureTranslator.images;
+  NameImageFiles(model.images, path);
   model.asset.version = "2.0";
   model.asset.generator = "OrbGltfExport";
   tinygltf::Scene scene;

@@ -26,10 +26,12 @@ std::string FileName(const std::string& path) {
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-std::string BinFileName(const std::string& path) {
+std::string Stem(const std::string& path) {
   const std::string name = FileName(path);
-  return name.substr(0, name.rfind('.')) + ".bin";
+  return name.substr(0, name.rfind('.'));
 }
+
+std::string BinFileName(const std::string& path) { return Stem(path) + ".bin"; }
 
 std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory.back() == '/' ? directory + name : directory + "/" + name;
@@ -115,6 +117,11 @@ bool WriteText(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const std::st
 }  // namespace
 
 std::string BinFilePath(const std::string& path) { return JoinPath(OutputDirectory(path), BinFileName(path)); }
+
+void NameImageFiles(std::vector<tinygltf::Image>& images, const std::string& path) {
+  const std::string stem = Stem(path);
+  for (std::size_t i = 0; i < images.size(); ++i) images[i].uri = stem + "_" + std::to_string(i) + ".png";
+}
 
 bool WriteGltfDocument(tinygltf::Model& model, const std::string& path, bool embedImages, bool embedBuffers,
                        bool writeBinary) {

@@ -152,8 +152,8 @@ TextureSlot MaterialTranslator::TranslateTextureSlot(const OrbMaterial* material
   return slot;
 }
 
-KOV3x3Matrix MaterialTranslator::ComputeUVTransform(const OrbMaterial* material,
-                                                    const OrbMaterialApplicationInfo& info, int parameterIndex) {
+KOV3x3Matrix MaterialTranslator::ComputeUVTransform(const OrbMaterial* material, const OrbMaterialApplicationInfo& info,
+                                                    int parameterIndex) {
   const OrbMaterialApplication* application = info.application;
   if (!application) {
     Check_Pointer_Failed__("application", __FILE__, __LINE__);
@@ -237,7 +237,8 @@ tinygltf::Value MakeTextureInfoValue(const TextureSlot& slot, const double* scal
   tinygltf::Value::Object textureInfo;
   textureInfo["index"] = tinygltf::Value(slot.index);
   textureInfo["texCoord"] = tinygltf::Value(slot.texCoord);
-  textureInfo["extensions"] = tinygltf::Value(tinygltf::Value::Object{{"KHR_texture_transform", TextureTransformValue(slot)}});
+  textureInfo["extensions"] =
+      tinygltf::Value(tinygltf::Value::Object{{"KHR_texture_transform", TextureTransformValue(slot)}});
   if (scale) textureInfo["scale"] = tinygltf::Value(*scale);
   return tinygltf::Value(std::move(textureInfo));
 }

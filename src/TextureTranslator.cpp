@@ -109,8 +109,8 @@ ImageHandle ExportImage(const PackInfo& entry) {
     int width = 0, height = 0;
     image->GetSize(width, height);
     const std::size_t bytesPerPixel = std::size_t(KOVPixelImage::GetBytesPerPixel(readFormat));
-    const std::size_t count = std::min({std::size_t(width) * std::size_t(height), image->GetByteSize() / bytesPerPixel,
-                                        std::size_t(INT_MAX)});
+    const std::size_t count = std::min(
+        {std::size_t(width) * std::size_t(height), image->GetByteSize() / bytesPerPixel, std::size_t(INT_MAX)});
     ConvertBGRToRGB(image->GetPixelsToModify(), static_cast<int>(count), readFormat == KOVPixelBGRA8);
   }
   return image;
@@ -190,9 +190,9 @@ bool PackFromImage(const PackInfo& entry, const KOVPixelImage& image, const Outp
   const std::size_t samples = out.pixelCount * std::size_t(layout.components);
   const unsigned char* bytes = image.GetPixelsToRead();
   const float* floats = image.GetFloatingPixelsToRead();
-  const bool complete = CanFeed(layout, entry.kind) &&
-                        (layout.isFloat ? floats && image.GetByteSize() >= samples * sizeof(float)
-                                        : bytes && image.GetByteSize() >= samples);
+  const bool complete =
+      CanFeed(layout, entry.kind) && (layout.isFloat ? floats && image.GetByteSize() >= samples * sizeof(float)
+                                                     : bytes && image.GetByteSize() >= samples);
   if (!complete) return false;
   for (int c = 0; c < ChannelsOf(entry.kind); ++c) {
     const ChannelRule rule = RuleFor(entry, c, layout.components);
@@ -242,11 +242,13 @@ int ConvertBGRToRGB(unsigned char* pixels, int pixelCount, bool hasAlpha) {
 
 int TextureTranslator::TranslatePackedTexture(const std::vector<PackInfo>& packInfos) {
   if (packInfos.empty()) {
-    Check_TRUE_Failed__("!packInfos.empty()", __FILE__, __LINE__, "No pack infos provided for packedd texture translation");
+    Check_TRUE_Failed__("!packInfos.empty()", __FILE__, __LINE__,
+                        "No pack infos provided for packedd texture translation");
     return -1;
   }
-  const bool packInfoIsValid = std::any_of(packInfos.begin(), packInfos.end(),
-                                           [](const PackInfo& entry) { return entry.texture != IOrbTexturePtr::kNullPtr; });
+  const bool packInfoIsValid = std::any_of(packInfos.begin(), packInfos.end(), [](const PackInfo& entry) {
+    return entry.texture != IOrbTexturePtr::kNullPtr;
+  });
   if (!packInfoIsValid) {
     Check_TRUE_Failed__("packInfoIsValid", __FILE__, __LINE__, "No valid IOrbTexturePtr found in list of pack infos");
     return -1;
@@ -301,8 +303,7 @@ int TextureTranslator::PackTextures(const std::vector<PackInfo>& packInfos) {
   return AddImage(std::move(pixels), maxWidth, maxHeight, GlFormatOf(numOutputChannels), kGlUnsignedByte);
 }
 
-int TextureTranslator::AddImage(std::vector<unsigned char> pixels, int width, int height, int glFormat,
-                                int pixelType) {
+int TextureTranslator::AddImage(std::vector<unsigned char> pixels, int width, int height, int glFormat, int pixelType) {
   tinygltf::Image image;
   image.width = width;
   image.height = height;

@@ -225,7 +225,9 @@ TEST_F(DocumentAssembly, ImagesAreCopiedFromTheTextureTranslator) {
   ASSERT_EQ(model().images.size(), 2u);
   EXPECT_EQ(model().images[1].height, 3);
   EXPECT_EQ(core.document.textureTranslator.images.size(), 2u);
-  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"0.png", "1.png", "scene.bin", "scene.gltf"}));
+  EXPECT_EQ(model().images[1].uri, "scene_1.png");
+  EXPECT_EQ(directory.FileNames(),
+            (std::vector<std::string>{"scene.bin", "scene.gltf", "scene_0.png", "scene_1.png"}));
 }
 
 TEST_F(DocumentAssembly, ExtensionsUsedListsMaterialExtensionsSortedThenTextureTransform) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 GeometryBuffer MakeGeometryBuffer(std::size_t vertexCount, std::size_t indexCount, uint64_t uvSets) {
   GeometryBuffer g;
   for (std::size_t i = 0; i < indexCount; ++i) g.indices.push_back(static_cast<uint32_t>(i % vertexCount));
@@ -27,6 +29,14 @@ tinygltf::Image MakePngImage(int width, int height) {
   return image;
 }
 
+OrbGltfExportSettings Settings(bool writeBinary, bool embedImages, bool embedBuffers) {
+  OrbGltfExportSettings settings;
+  settings.writeBinary = writeBinary;
+  settings.embedImages = embedImages;
+  settings.embedBuffers = embedBuffers;
+  return settings;
+}
+
 tinygltf::Model LoadWrittenModel(const std::string& path, bool binary) {
   tinygltf::TinyGLTF gltf;
   tinygltf::Model model;
@@ -36,4 +46,9 @@ tinygltf::Model LoadWrittenModel(const std::string& path, bool binary) {
   EXPECT_TRUE(loaded) << error;
   EXPECT_EQ(warning, "");
   return model;
+}
+
+std::string ParameterName(std::string description) {
+  std::replace(description.begin(), description.end(), ' ', '_');
+  return description;
 }

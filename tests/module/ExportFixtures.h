@@ -8,6 +8,7 @@
 #include <tiny_gltf.h>
 
 #include "GeometryBuffer.h"
+#include "OrbGltfExportSettings.h"
 
 // vertexCount vertices (positions (v, 2v, 3v), normals +Z), indexCount
 // indices cycling through them, uvSets blocks of coordinates.
@@ -19,3 +20,8 @@ tinygltf::Image MakePngImage(int width, int height);
 // A written file read back with tinygltf (as .glb when binary); a load error or
 // warning fails the calling test.
 tinygltf::Model LoadWrittenModel(const std::string& path, bool binary);
+
+OrbGltfExportSettings Settings(bool writeBinary, bool embedImages, bool embedBuffers);
+
+// A test parameter's name from a descriptive one: spaces become underscores.
+std::string ParameterName(std::string description);

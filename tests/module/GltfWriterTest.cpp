@@ -17,14 +17,6 @@ namespace {
 using orbtest::ReadFileBytes;
 using orbtest::TempDirectory;
 
-OrbGltfExportSettings Settings(bool writeBinary, bool embedImages, bool embedBuffers) {
-  OrbGltfExportSettings settings;
-  settings.writeBinary = writeBinary;
-  settings.embedImages = embedImages;
-  settings.embedBuffers = embedBuffers;
-  return settings;
-}
-
 struct Form {
   const char* name;
   OrbGltfExportSettings settings;
@@ -104,9 +96,10 @@ TEST_P(GltfWriter, ReloadsToTheSameModel) {
   // parameter lists of materials.
   for (tinygltf::Buffer& buffer : loaded.buffers) buffer.uri.clear();
   for (tinygltf::BufferView& view : loaded.bufferViews) view.target = 0;
-  for (tinygltf::Image& image : loaded.images) {
-    image.uri.clear();
-    image.mimeType = "image/png";
+  ASSERT_EQ(loaded.images.size(), written.images.size());
+  for (std::size_t i = 0; i < loaded.images.size(); ++i) {
+    loaded.images[i].uri = written.images[i].uri;  // a data URI when embedded
+    loaded.images[i].mimeType = "image/png";
   }
   ASSERT_EQ(loaded.materials.size(), written.materials.size());
   for (std::size_t m = 0; m < loaded.materials.size(); ++m) {
@@ -135,16 +128,12 @@ TEST_P(GltfWriter, InMemoryEntriesHoldTheBytesOfTheFiles) {
   }
   EXPECT_EQ(keys, expected);
   // Images are not diverted: they are on disk beside the output, or embedded.
-  const std::vector<std::string> imageFiles = {"0.png", "1.png"};
+  const std::vector<std::string> imageFiles = {"scene_0.png", "scene_1.png"};
   EXPECT_EQ(ours.FileNames(), GetParam().settings.embedImages ? std::vector<std::string>() : imageFiles);
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputForms, GltfWriter, testing::ValuesIn(kForms),
-                         [](const testing::TestParamInfo<Form>& info) {
-                           std::string name = info.param.name;
-                           std::replace(name.begin(), name.end(), ' ', '_');
-                           return name;
-                         });
+                         [](const testing::TestParamInfo<Form>& info) { return ParameterName(info.param.name); });
 
 TEST(GltfWriterOutput, BinaryEntryIsACompleteGlb) {
   ExporterCore core;
@@ -177,7 +166,8 @@ TEST(GltfWriterOutput, AFileExportAfterAnInMemoryOneWritesFilesAndLeavesTheMap) 
   const auto entries = ExportedFileMap;
   ASSERT_TRUE(onDisk.WriteGltf(directory.File("disk.gltf").c_str()));
   EXPECT_EQ(ExportedFileMap, entries);
-  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"0.png", "1.png", "disk.bin", "disk.gltf"}));
+  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"disk.bin", "disk.gltf", "disk_0.png", "disk_1.png",
+                                                             "memory_0.png", "memory_1.png"}));
 }
 
 TEST(GltfWriterOutput, HandOverMovesTheEntriesIntoTheCallersMap) {
@@ -202,7 +192,7 @@ TEST(GltfWriterOutput, BinFilePath) {
 
 TEST(GltfWriterOutput, FailedWritesFail) {
   TempDirectory directory;
-  std::filesystem::create_directory(directory.path() / "0.png");  // in the way of the first image
+  std::filesystem::create_directory(directory.path() / "scene_0.png");  // in the way of the first image
   const std::string missing = directory.File("missing/scene");
   const struct {
     const char* name;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "CheckReports.h"
+#include "HostMaterials.h"
 #include "KOVBaseUnknown.h"
 #include "KOVCheck.h"
-#include "TextureBuilder.h"
 #include "TextureTranslator.h"
 
 namespace {
-using orbtest::MakeFloatTexture;
 using orbtest::MakeTexture;
 using Bytes = std::vector<unsigned char>;
 
@@ -75,11 +75,7 @@ std::vector<unsigned char> FloatBytes(std::vector<float> samples) {
 
 class TexturePacking : public testing::Test {
 protected:
-  void SetUp() override {
-    KOVSetCheckEcho(false);
-    KOVClearCheckReports();
-  }
-  void TearDown() override { KOVSetCheckEcho(true); }
+  orbtest::QuietCheckReports quiet;
 };
 
 TEST_F(TexturePacking, EveryFormatForEveryKind) {
@@ -113,7 +109,7 @@ TEST_F(TexturePacking, EveryFormatForEveryKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "format " << int(c.format));
-    const IOrbTexturePtr texture = MakeTexture(c.format, 1, 1, c.pixel);
+    const IOrbTexturePtr texture = MakeTexture(1, 1, c.format, c.pixel);
     const std::pair<PackInfo, const Bytes*> kinds[] = {
         {Colour(texture), &c.colour}, {Normal(texture), &c.normal}, {Scalar(texture), &c.scalar}};
     for (const auto& [entry, expected] : kinds) {
@@ -127,23 +123,23 @@ TEST_F(TexturePacking, EveryFormatForEveryKind) {
 }
 
 TEST_F(TexturePacking, AnEntryWhosePixelsCannotBeReadTakesItsValue) {
-  const PackInfo grey = Scalar(MakeTexture(KOVPixelL8, 1, 1, {200}));
-  const Packed colour = Pack({Colour(MakeTexture(KOVPixelL16, 1, 1, {1, 2})), grey});
+  const PackInfo grey = Scalar(MakeTexture(1, 1, KOVPixelL8, {200}));
+  const Packed colour = Pack({Colour(MakeTexture(1, 1, KOVPixelL16, {1, 2})), grey});
   EXPECT_EQ(colour.pixels, (Bytes{51, 102, 153, 163}));
   EXPECT_EQ(colour.printed, kUnsupported);
   // A normal map needs three components; a grey image has one.
-  const Packed normal = Pack({Normal(MakeTexture(KOVPixelL8, 1, 1, {9})), grey});
+  const Packed normal = Pack({Normal(MakeTexture(1, 1, KOVPixelL8, {9})), grey});
   EXPECT_EQ(normal.pixels, (Bytes{0, 0, 0, 163}));
   EXPECT_EQ(normal.printed, kUnsupported);
 }
 
 TEST_F(TexturePacking, FloatColoursPassFromLinearToSrgbAfterTheirMultiplyAdd) {
-  const IOrbTexturePtr texture = MakeFloatTexture(KOVPixelRGBFloat, 2, 1, {0.5f, 0.002f, -1, 0.25f, 0.7f, 3});
+  const IOrbTexturePtr texture = MakeTexture(2, 1, KOVPixelRGBFloat, FloatBytes({0.5f, 0.002f, -1, 0.25f, 0.7f, 3}));
   PackInfo entry;
   entry.kind = kPackColor;
   entry.texture = texture;
   EXPECT_EQ(Pack({entry}).pixels, (Bytes{187, 6, 0, 136, 217, 255}));
-  entry.mul[0] = 2;  // 0.5 x 2 = 1 before the curve
+  entry.mul[0] = 2;       // 0.5 x 2 = 1 before the curve
   entry.add[1] = 0.248f;  // 0.25 after the curve's toe
   EXPECT_EQ(Pack({entry}).pixels[0], 254);
   EXPECT_EQ(Pack({entry}).pixels[1], 136);
@@ -164,10 +160,10 @@ TEST(TexturePackingBytes, ToByteClampsScalesAndTruncates) {
 
 TEST_F(TexturePacking, SmallerImagesAreZoomedToTheLargestWidthAndHeight) {
   // A 2 x 1 colour image and a 1 x 1 grey one make one RGBA image of 2 x 1.
-  PackInfo colour = Colour(MakeTexture(KOVPixelRGB8, 2, 1, {255, 0, 0, 0, 0, 255}));
+  PackInfo colour = Colour(MakeTexture(2, 1, KOVPixelRGB8, {255, 0, 0, 0, 0, 255}));
   colour.mul[1] = colour.mul[2] = 1;
   colour.add[1] = colour.add[2] = 0;
-  PackInfo grey = Scalar(MakeTexture(KOVPixelL8, 1, 1, {102}));
+  PackInfo grey = Scalar(MakeTexture(1, 1, KOVPixelL8, {102}));
   grey.mul[0] = 1;
   grey.add[0] = 0;
   TextureTranslator translator;
@@ -179,8 +175,8 @@ TEST_F(TexturePacking, SmallerImagesAreZoomedToTheLargestWidthAndHeight) {
   EXPECT_EQ(image.image, (Bytes{255, 0, 0, 102, 0, 0, 255, 102}));
 
   // Sizes are taken apart: 2 x 1 and 1 x 2 give 2 x 2, each stretched one way.
-  const IOrbTexturePtr wide = MakeTexture(KOVPixelL8, 2, 1, {0, 255});
-  const IOrbTexturePtr tall = MakeTexture(KOVPixelL8, 1, 2, {0, 255});
+  const IOrbTexturePtr wide = MakeTexture(2, 1, KOVPixelL8, {0, 255});
+  const IOrbTexturePtr tall = MakeTexture(1, 2, KOVPixelL8, {0, 255});
   PackInfo left = Scalar(wide), right = Scalar(tall), third = Scalar(tall), fourth = Scalar(wide);
   for (PackInfo* e : {&left, &right, &third, &fourth}) e->mul[0] = 1, e->add[0] = 0;
   ASSERT_EQ(translator.TranslatePackedTexture({left, right, third, fourth}), 1);
@@ -190,14 +186,14 @@ TEST_F(TexturePacking, SmallerImagesAreZoomedToTheLargestWidthAndHeight) {
 }
 
 TEST_F(TexturePacking, AnEntryWithoutTextureFillsItsChannelsWithItsValue) {
-  const Packed packed = Pack({Colour(IOrbTexturePtr::kNullPtr), Scalar(MakeTexture(KOVPixelL8, 2, 1, {0, 200}))});
+  const Packed packed = Pack({Colour(IOrbTexturePtr::kNullPtr), Scalar(MakeTexture(2, 1, KOVPixelL8, {0, 200}))});
   EXPECT_EQ(packed.pixels, (Bytes{51, 102, 153, 63, 51, 102, 153, 163}));
   EXPECT_EQ(packed.printed, kUnsupported);
 }
 
 TEST_F(TexturePacking, RecordsTheImageForPngOutput) {
   TextureTranslator translator;
-  const IOrbTexturePtr texture = MakeTexture(KOVPixelRGB8, 3, 2, Bytes(18, 9));
+  const IOrbTexturePtr texture = MakeTexture(3, 2, KOVPixelRGB8, Bytes(18, 9));
   ASSERT_EQ(translator.TranslatePackedTexture({Scalar(texture)}), 0);
   ASSERT_EQ(translator.TranslatePackedTexture({Normal(texture)}), 1);
   ASSERT_EQ(translator.TranslatePackedTexture({Normal(texture), Scalar(texture)}), 2);
@@ -223,8 +219,8 @@ TEST_F(TexturePacking, RecordsTheImageForPngOutput) {
 
 TEST_F(TexturePacking, ListsThatCannotBePackedAddNoImageAndAreTriedAgain) {
   TextureTranslator translator;
-  const IOrbTexturePtr texture = MakeTexture(KOVPixelL8, 1, 1, {1});
-  const IOrbTexturePtr empty = MakeTexture(KOVPixelRGB16, 0, 0, {});
+  const IOrbTexturePtr texture = MakeTexture(1, 1, KOVPixelL8, {1});
+  const IOrbTexturePtr empty = MakeTexture(0, 0, KOVPixelRGB16, {});
   struct Case {
     std::vector<PackInfo> list;
     std::string condition, message;
@@ -255,14 +251,14 @@ TEST_F(TexturePacking, ListsThatCannotBePackedAddNoImageAndAreTriedAgain) {
   EXPECT_TRUE(translator.cache.empty());
 
   // A texture over no pixels at all is no image either.
-  EXPECT_EQ(translator.TranslatePackedTexture({Scalar(MakeTexture(KOVPixelL8, 0, 0, {}))}), -1);
+  EXPECT_EQ(translator.TranslatePackedTexture({Scalar(MakeTexture(0, 0, KOVPixelL8, {}))}), -1);
   EXPECT_TRUE(translator.images.empty());
 }
 
 TEST_F(TexturePacking, AListPackedOnceGivesItsImageAgain) {
   TextureTranslator translator;
-  const IOrbTexturePtr a = MakeTexture(KOVPixelRGB8, 1, 1, {10, 20, 30});
-  const IOrbTexturePtr b = MakeTexture(KOVPixelL8, 1, 1, {40});
+  const IOrbTexturePtr a = MakeTexture(1, 1, KOVPixelRGB8, {10, 20, 30});
+  const IOrbTexturePtr b = MakeTexture(1, 1, KOVPixelL8, {40});
   const std::vector<PackInfo> list = {Colour(a), Scalar(b)};
   EXPECT_EQ(translator.TranslatePackedTexture(list), 0);
   testing::internal::CaptureStdout();
@@ -272,16 +268,18 @@ TEST_F(TexturePacking, AListPackedOnceGivesItsImageAgain) {
 
   // Whatever can change the pixels makes another image: position, kind,
   // multiply-add, texture, and value (it replaces pixels that cannot be read).
-  PackInfo otherMul = Colour(a), otherAdd = Scalar(b), otherValue = Scalar(b), untextured = Colour(IOrbTexturePtr::kNullPtr);
+  PackInfo otherMul = Colour(a), otherAdd = Scalar(b), otherValue = Scalar(b),
+           untextured = Colour(IOrbTexturePtr::kNullPtr);
   otherMul.mul[2] = 3;
   otherAdd.add[0] = 0.5f;
   otherValue.value[0] = 0.1f;
   const std::vector<PackInfo> variants[] = {
-      {Scalar(b), Colour(a)}, {Normal(a), Scalar(b)}, {otherMul, Scalar(b)},  {Colour(a), otherAdd},
+      {Scalar(b), Colour(a)}, {Normal(a), Scalar(b)},  {otherMul, Scalar(b)},   {Colour(a), otherAdd},
       {Colour(b), Scalar(a)}, {untextured, Scalar(b)}, {Colour(a), otherValue},
   };
   testing::internal::CaptureStdout();
-  for (std::size_t i = 0; i < std::size(variants); ++i) EXPECT_EQ(translator.TranslatePackedTexture(variants[i]), int(i) + 1);
+  for (std::size_t i = 0; i < std::size(variants); ++i)
+    EXPECT_EQ(translator.TranslatePackedTexture(variants[i]), int(i) + 1);
   untextured.value[1] = 0.9f;
   EXPECT_EQ(translator.TranslatePackedTexture({untextured, Scalar(b)}), int(std::size(variants)) + 1);
   testing::internal::GetCapturedStdout();
@@ -290,10 +288,10 @@ TEST_F(TexturePacking, AListPackedOnceGivesItsImageAgain) {
 }
 
 TEST_F(TexturePacking, EveryHostImageIsReleasedOnce) {
-  const IOrbTexturePtr mipMapped = MakeTexture(KOVPixelBGR8, 4, 2, Bytes(24, 7), true);
-  const IOrbTexturePtr small = MakeTexture(KOVPixelRGB565, 1, 1, {0, 0xF8});
-  const IOrbTexturePtr unreadable = MakeTexture(KOVPixelL16, 2, 2, Bytes(8, 1));
-  const IOrbTexturePtr empty = MakeTexture(KOVPixelRGB16, 0, 0, {});
+  const IOrbTexturePtr mipMapped = MakeTexture(4, 2, KOVPixelBGR8, Bytes(24, 7), true);
+  const IOrbTexturePtr small = MakeTexture(1, 1, KOVPixelRGB565, {0, 0xF8});
+  const IOrbTexturePtr unreadable = MakeTexture(2, 2, KOVPixelL16, Bytes(8, 1));
+  const IOrbTexturePtr empty = MakeTexture(0, 0, KOVPixelRGB16, {});
   const long before = KOVBaseUnknown::GetLiveObjectCount();
   {
     TextureTranslator translator;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "CheckReports.h"
+#include "HostMaterials.h"
 #include "KOVCheck.h"
 #include "KOVGraphicMaterial.h"
 #include "KOVMaterialApplication.h"
@@ -18,14 +20,18 @@
 #include "OrbMaterialFactory.h"
 #include "OrbMaterialModel.h"
 #include "OrbMaterialStrings.h"
-#include "SurfacicSceneBuilder.h"
-#include "TextureBuilder.h"
 #include "TextureTranslator.h"
 
 namespace {
-using orbtest::HostRef;
 using OrbMaterialModelVersion::Release;
 using OrbMaterialModelVersion::Type;
+using orbtest::BasicModel;
+using orbtest::HostRef;
+using orbtest::MakeGraphicMaterial;
+using orbtest::MakeMaterial;
+using orbtest::MakeTexture;
+using orbtest::ParameterIndex;
+using orbtest::PbrModel;
 namespace S = OrbMaterialStrings;
 
 constexpr float kPi = 3.14159265f;
@@ -54,15 +60,6 @@ bool MatricesDiffer(const KOV3x3Matrix& a, const KOV3x3Matrix& b) {
   return false;
 }
 
-int IndexOf(const OrbMaterial* material, const char* name) {
-  return material->GetMaterialModel()->GetParameterIndex(KOVUnicodeString(name));
-}
-
-HostRef<OrbMaterial> MakeMaterial(const OrbMaterialModel* model) { return HostRef<OrbMaterial>(OrbMaterial::Create(model)); }
-
-const OrbMaterialModel* PbrModel() { return OrbMaterialFactory().GetKBXPBRModel_Versioned(Release::R4210); }
-const OrbMaterialModel* BasicModel() { return OrbMaterialFactory().GetBasicMaterialModel(); }
-
 // A specular-glossiness model whose texture parameter carries its own 2D transform.
 const OrbMaterialModel* SpecularGlossinessWithTransform() {
   static const OrbMaterialModel model(
@@ -77,9 +74,7 @@ const OrbMaterialModel* SpecularGlossinessWithTransform() {
 // with a mapping of type mappingType on UV slot 1 and an own UV transform.
 struct Application {
   Application(int kind, OrbMaterial* wrapped, int mappingType, const KOV3x3Matrix& mappingMatrix) {
-    HostRef<KOVGraphicMaterial> graphic(KOVGraphicMaterial::Create(kind));
-    if (wrapped) graphic->SetOrbMaterial(wrapped);
-    application.SetGraphicMaterial(graphic.get());
+    application.SetGraphicMaterial(MakeGraphicMaterial(kind, wrapped).get());
     OrbMappingOperatorInfo mapping;
     mapping.mappingType = mappingType;
     mapping.uvMatrix = mappingMatrix;
@@ -93,11 +88,7 @@ struct Application {
 
 class TextureSlots : public testing::Test {
 protected:
-  void SetUp() override {
-    KOVSetCheckEcho(false);
-    KOVClearCheckReports();
-  }
-  void TearDown() override { KOVSetCheckEcho(true); }
+  orbtest::QuietCheckReports quiet;
 
   tinygltf::Model model;
   TextureTranslator textures;
@@ -128,12 +119,12 @@ TEST_F(TextureSlots, TheUVMatrixOfAParameterDependsOnTheGraphicMaterial) {
   HostRef<OrbMaterial> basic = MakeMaterial(BasicModel());
   HostRef<OrbMaterial> pbr = MakeMaterial(PbrModel());
   HostRef<OrbMaterial> specular = MakeMaterial(SpecularGlossinessWithTransform());
-  basic->SetParameterValuesf(IndexOf(basic.get(), S::g_TextureUVTransform), ownValues, 6);
-  specular->SetParameterValuesf(IndexOf(specular.get(), S::g_TextureUVTransform), ownValues, 6);
+  basic->SetParameterValuesf(ParameterIndex(basic.get(), S::g_TextureUVTransform), ownValues, 6);
+  specular->SetParameterValuesf(ParameterIndex(specular.get(), S::g_TextureUVTransform), ownValues, 6);
   auto setSampler = [](OrbMaterial* material, const char* name, const KOV3x3Matrix& transform) {
     OrbMaterialTextureSampler s;
     s.SetTransform(transform);
-    ASSERT_EQ(material->SetParameterSampler(IndexOf(material, name), s), S_OK);
+    ASSERT_EQ(material->SetParameterSampler(ParameterIndex(material, name), s), S_OK);
   };
 
   using M = const KOV3x3Matrix&;
@@ -177,9 +168,8 @@ TEST_F(TextureSlots, TheUVMatrixOfAParameterDependsOnTheGraphicMaterial) {
     setSampler(c.material, c.parameter, c.samplerTransform);
     Application a(c.kind, c.wrapped, c.mappingType, mapping);
     const OrbMaterialApplicationInfo info(&a.application, &occurrence);
-    results.push_back(
-        c.expected(ComputeApplicationUVMatrix(info), occurrence, mapping, c.samplerTransform, own));
-    ExpectMatrixNear(translator.ComputeUVTransform(c.material, info, IndexOf(c.material, c.parameter)),
+    results.push_back(c.expected(ComputeApplicationUVMatrix(info), occurrence, mapping, c.samplerTransform, own));
+    ExpectMatrixNear(translator.ComputeUVTransform(c.material, info, ParameterIndex(c.material, c.parameter)),
                      results.back());
   }
   // The rows tell the products apart: no two different products agree.
@@ -193,7 +183,7 @@ TEST_F(TextureSlots, TheUVMatrixOfAParameterDependsOnTheGraphicMaterial) {
 
 TEST_F(TextureSlots, BrokenApplicationsAreReportedAndGiveTheIdentity) {
   HostRef<OrbMaterial> basic = MakeMaterial(BasicModel());
-  const int texture = IndexOf(basic.get(), S::g_Texture);
+  const int texture = ParameterIndex(basic.get(), S::g_Texture);
   OrbMaterialApplication bare;
   EXPECT_TRUE(translator.ComputeUVTransform(basic.get(), {&bare, &occurrence}, texture).IsIdentity());
   Application unwrapped(9, nullptr, 0, KOV3x3Matrix());
@@ -207,10 +197,9 @@ TEST_F(TextureSlots, BrokenApplicationsAreReportedAndGiveTheIdentity) {
 // A slot over one textured Basic "Texture" whose UV matrix is the occurrence's.
 TextureSlot SlotWithOccurrenceUV(MaterialTranslator& translator, const KOV3x3Matrix& uv) {
   HostRef<OrbMaterial> basic = MakeMaterial(BasicModel());
-  basic->SetParameterTexture(IndexOf(basic.get(), S::g_Texture), orbtest::MakeTexture(KOVPixelL8, 1, 1, {7}));
+  basic->SetParameterTexture(ParameterIndex(basic.get(), S::g_Texture), MakeTexture(1, 1, KOVPixelL8, {7}));
   OrbMaterialApplication application;
-  HostRef<KOVGraphicMaterial> legacy(KOVGraphicMaterial::Create(0));
-  application.SetGraphicMaterial(legacy.get());
+  application.SetGraphicMaterial(MakeGraphicMaterial(0).get());
   PackInfo entry;
   entry.name = S::g_Texture;
   return translator.TranslateTextureSlot(basic.get(), {&application, &uv}, {entry});
@@ -254,8 +243,8 @@ TEST_F(TextureSlots, ATransformIsAlwaysFinite) {
   EXPECT_EQ(flat.offset[0], 0.5f);
   // A matrix that is not finite leaves the identity.
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const KOV3x3Matrix& broken : {Matrix(nan, 0, 0, 1, 0, 0), Matrix(1, 0, 0, 1, INFINITY, 0),
-                                     Matrix(3e38f, 3e38f, 0, 1, 0, 0)}) {
+  for (const KOV3x3Matrix& broken :
+       {Matrix(nan, 0, 0, 1, 0, 0), Matrix(1, 0, 0, 1, INFINITY, 0), Matrix(3e38f, 3e38f, 0, 1, 0, 0)}) {
     const TextureSlot slot = SlotWithOccurrenceUV(translator, broken);
     EXPECT_GE(slot.index, 0);
     EXPECT_TRUE(MakeTextureInfo(slot).extensions.empty());
@@ -264,7 +253,7 @@ TEST_F(TextureSlots, ATransformIsAlwaysFinite) {
 
 TEST_F(TextureSlots, TheFirstSampledEntryGivesTheSamplerAndTheFirstTexturedOneTheTransform) {
   HostRef<OrbMaterial> pbr = MakeMaterial(PbrModel());
-  const int albedo = IndexOf(pbr.get(), S::g_albedo), opacity = IndexOf(pbr.get(), S::g_cutoutOpacity);
+  const int albedo = ParameterIndex(pbr.get(), S::g_albedo), opacity = ParameterIndex(pbr.get(), S::g_cutoutOpacity);
   OrbMaterialTextureSampler first, second;
   first.wrapS = OrbTextureWrapMirroredRepeat;
   first.SetTransform(Matrix(3, 0, 0, 3, 0, 0));
@@ -273,7 +262,7 @@ TEST_F(TextureSlots, TheFirstSampledEntryGivesTheSamplerAndTheFirstTexturedOneTh
   pbr->SetParameterSampler(albedo, first);
   pbr->SetParameterSampler(opacity, second);
   // Only the performance texture: found all the same.
-  pbr->SetParameterPerformanceTexture(opacity, orbtest::MakeTexture(KOVPixelL8, 2, 1, {1, 2}));
+  pbr->SetParameterPerformanceTexture(opacity, MakeTexture(2, 1, KOVPixelL8, {1, 2}));
   Application a(9, pbr.get(), 0, KOV3x3Matrix());
   a.application.SetUVRotation(0);
   a.application.SetUVScale(1);
@@ -301,7 +290,7 @@ TEST_F(TextureSlots, TheFirstSampledEntryGivesTheSamplerAndTheFirstTexturedOneTh
 
 TEST_F(TextureSlots, SlotsOfTheSameTexturesShareImageAndSamplerButNotTheTexture) {
   HostRef<OrbMaterial> pbr = MakeMaterial(PbrModel());
-  pbr->SetParameterTexture(IndexOf(pbr.get(), S::g_roughness), orbtest::MakeTexture(KOVPixelL8, 1, 1, {5}));
+  pbr->SetParameterTexture(ParameterIndex(pbr.get(), S::g_roughness), MakeTexture(1, 1, KOVPixelL8, {5}));
   Application a(0, nullptr, 0, KOV3x3Matrix());
   PackInfo roughness;
   roughness.name = S::g_roughness;
@@ -327,7 +316,7 @@ TEST_F(TextureSlots, ASlotWithoutImageAddsNothing) {
   EXPECT_EQ(translator.TranslateTextureSlot(pbr.get(), info, {}).index, -1);
   EXPECT_EQ(translator.TranslateTextureSlot(pbr.get(), info, {metallic, missing}).index, -1);
   // A texture of no pixels packs to no image.
-  pbr->SetParameterTexture(IndexOf(pbr.get(), S::g_metallic), orbtest::MakeTexture(KOVPixelL8, 0, 0, {}));
+  pbr->SetParameterTexture(ParameterIndex(pbr.get(), S::g_metallic), MakeTexture(0, 0, KOVPixelL8, {}));
   const TextureSlot slot = translator.TranslateTextureSlot(pbr.get(), info, {metallic});
   EXPECT_EQ(slot.index, -1);
   EXPECT_EQ(slot.texCoord, -1);
@@ -343,8 +332,10 @@ TEST_F(TextureSlots, SamplersMapFiltersAndWrapsAndAreShared) {
     std::size_t reports;
   };
   const Case cases[] = {
-      {0, 1, 0, 1, 9728, 9729, 10497, 33071, 0}, {1, 0, 2, 3, 9729, 9728, 33071, 33648, 0},
-      {2, 1, 4, 7, 9729, 9729, 33648, 10497, 1}, {5, -1, -1, 4, 9729, 9729, 10497, 33648, 2},
+      {0, 1, 0, 1, 9728, 9729, 10497, 33071, 0},
+      {1, 0, 2, 3, 9729, 9728, 33071, 33648, 0},
+      {2, 1, 4, 7, 9729, 9729, 33648, 10497, 1},
+      {5, -1, -1, 4, 9729, 9729, 10497, 33648, 2},
   };
   tinygltf::Model samplers;
   for (const Case& c : cases) {

@@ -44,9 +44,10 @@ void SetModifier(OrbMaterial* material, const char* name, const std::vector<floa
   EXPECT_EQ(status, S_OK) << name;
 }
 
-IOrbTexturePtr MakeTexture(int width, int height, KOVPixelImageFormat format, std::vector<unsigned char> pixels) {
+IOrbTexturePtr MakeTexture(int width, int height, KOVPixelImageFormat format, std::vector<unsigned char> pixels,
+                           bool mipMapped) {
   auto* image = new KOVPixelImage(width, height, format, pixels.data(), KOVPixelsCopied);
-  IOrbTexturePtr texture = OrbTextureFactory::CreateTexture(image, false, true);
+  IOrbTexturePtr texture = OrbTextureFactory::CreateTexture(image, mipMapped, true);
   image->Release();
   return texture;
 }

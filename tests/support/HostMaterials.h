@@ -24,8 +24,10 @@ int ParameterIndex(const OrbMaterial* material, const char* name);
 void SetValues(OrbMaterial* material, const char* name, const std::vector<float>& values);
 void SetModifier(OrbMaterial* material, const char* name, const std::vector<float>& mul, const std::vector<float>& add);
 
-// A texture over a copy of the pixels (width x height pixels of the format).
-IOrbTexturePtr MakeTexture(int width, int height, KOVPixelImageFormat format, std::vector<unsigned char> pixels);
+// A texture over a copy of the pixels (width x height pixels of the format);
+// a mipmapped one exports with its mipmap chain.
+IOrbTexturePtr MakeTexture(int width, int height, KOVPixelImageFormat format, std::vector<unsigned char> pixels,
+                           bool mipMapped = false);
 
 // A graphic material of the kind, one reference for the caller; kind 9 wraps material.
 HostRef<KOVGraphicMaterial> MakeGraphicMaterial(int kind, OrbMaterial* material = nullptr);

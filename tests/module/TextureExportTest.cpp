@@ -1,0 +1,118 @@
+// Textured materials written in every image form: valid documents whose
+// images read back, row by row, as the host's textures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ExportFixtures.h"
+#include "ExporterCore.h"
+#include "GltfValidator.h"
+#include "HostMaterials.h"
+#include "OrbMaterialApplicationInfo.h"
+#include "OrbMaterialStrings.h"
+#include "TempDirectory.h"
+
+namespace {
+using namespace orbtest;
+using Bytes = std::vector<unsigned char>;
+
+// Three by two pixels, no two alike, so that any flip or transposition shows.
+const Bytes kAsymmetric = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 255, 0};
+
+// An export of one triangle whose Basic material shows texture.
+class TexturedDocument {
+public:
+  explicit TexturedDocument(const IOrbTexturePtr& texture) {
+    material_->SetParameterTexture(ParameterIndex(material_.get(), OrbMaterialStrings::g_Texture), texture);
+    application_.SetGraphicMaterial(MakeGraphicMaterial(9, material_.get()).get());
+    application_.SetUVRotation(0.5f);
+    core.document.geometryCache[1] = {MakeGeometryBuffer(3, 3, 1)};
+    ExportMeshNode& node = *core.document.AddMeshNode();
+    node.geometryHash = 1;
+    node.AddPrimitive(0, 0xFFFFFFFF);
+    node.SetPrimitiveMaterial(0, core.document.materialTranslator.GetMaterialIndex({&application_, &uv_}));
+  }
+
+  bool Write(const std::string& path, const OrbGltfExportSettings& settings) {
+    core.settings = settings;
+    return core.WriteGltf(path.c_str());
+  }
+
+  ExporterCore core;
+
+private:
+  orbtest::HostRef<OrbMaterial> material_ = MakeMaterial(BasicModel());
+  OrbMaterialApplication application_;
+  KOV3x3Matrix uv_;
+};
+
+// The RGB samples of a decoded image, whatever its component count.
+Bytes Rgb(const tinygltf::Image& image) {
+  Bytes rgb;
+  for (std::size_t p = 0; p < image.image.size() / std::size_t(image.component); ++p)
+    for (int c = 0; c < 3; ++c) rgb.push_back(image.image[p * image.component + c]);
+  return rgb;
+}
+
+struct Form {
+  const char* name;
+  OrbGltfExportSettings settings;
+  const char* fileName;
+  std::vector<std::string> files;
+};
+void PrintTo(const Form& form, std::ostream* os) { *os << form.name; }
+
+const Form kForms[] = {
+    {"image files", Settings(false, false, false), "textured.gltf", {"textured.bin", "textured.gltf", "textured_0.png"}},
+    {"embedded", Settings(false, true, true), "textured.gltf", {"textured.gltf"}},
+    {"binary", Settings(true, false, false), "textured.glb", {"textured.glb", "textured_0.png"}},
+    {"binary with embedded images", Settings(true, true, false), "textured.glb", {"textured.glb"}},
+};
+
+class TexturedExport : public testing::TestWithParam<Form> {
+protected:
+  TempDirectory directory;
+  std::string path = directory.File(GetParam().fileName);
+};
+
+TEST_P(TexturedExport, ReadsBackTheTextureRowByRow) {
+  TexturedDocument document(MakeTexture(3, 2, KOVPixelRGB8, kAsymmetric));
+  ASSERT_TRUE(document.Write(path, GetParam().settings));
+  EXPECT_EQ(directory.FileNames(), GetParam().files);
+  const tinygltf::Model model = LoadWrittenModel(path, GetParam().settings.writeBinary);
+  ASSERT_EQ(model.images.size(), 1u);
+  EXPECT_EQ(model.images[0].width, 3);
+  EXPECT_EQ(model.images[0].height, 2);
+  EXPECT_EQ(Rgb(model.images[0]), kAsymmetric);
+  ASSERT_EQ(model.materials.size(), 2u);
+  const tinygltf::TextureInfo& base = model.materials[1].pbrMetallicRoughness.baseColorTexture;
+  ASSERT_EQ(base.index, 0);
+  EXPECT_EQ(model.textures[0].source, 0);
+  EXPECT_EQ(base.extensions.count("KHR_texture_transform"), 1u);
+}
+
+TEST_P(TexturedExport, PassesTheValidator) {
+  if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed";
+  TexturedDocument document(MakeTexture(3, 2, KOVPixelRGB8, kAsymmetric));
+  ASSERT_TRUE(document.Write(path, GetParam().settings));
+  const ValidatorReport report = ValidateGltfFile(path);
+  ASSERT_TRUE(report.ran) << report.text;
+  EXPECT_EQ(report.errors, 0) << report.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageForms, TexturedExport, testing::ValuesIn(kForms),
+                         [](const testing::TestParamInfo<Form>& info) { return ParameterName(info.param.name); });
+
+TEST(TexturedExports, TwoExportsIntoOneDirectoryKeepTheirOwnImages) {
+  TempDirectory directory;
+  const Bytes red = {255, 0, 0}, blue = {0, 0, 255};
+  TexturedDocument first(MakeTexture(1, 1, KOVPixelRGB8, red));
+  TexturedDocument second(MakeTexture(1, 1, KOVPixelRGB8, blue));
+  ASSERT_TRUE(first.Write(directory.File("first.gltf"), Settings(false, false, false)));
+  ASSERT_TRUE(second.Write(directory.File("second.gltf"), Settings(false, false, false)));
+  EXPECT_EQ(Rgb(LoadWrittenModel(directory.File("first.gltf"), false).images.at(0)), red);
+  EXPECT_EQ(Rgb(LoadWrittenModel(directory.File("second.gltf"), false).images.at(0)), blue);
+}
+
+}  // namespace
