@@ -6,7 +6,7 @@ class KOVSurfacicRep;
 
 // Turns the vertex indices of a strip (mode 5) or fan (mode 6) into a triangle
 // list, and cuts a list (mode 4) to whole triangles.
-std::vector<int> ToTriangleList(const std::vector<int>& vertexIndices, int mode);
+std::vector<int> ToTriangleList(std::vector<int> vertexIndices, int mode);
 
 // Removes the triangles that name a vertex at or beyond vertexCount (or a
 // negative one); returns how many were removed.

@@ -42,7 +42,10 @@ float normalizedToFloat(Source value) {
 template <typename Source, typename Out, typename Convert>
 void copyValues(const AccessorLayout& layout, Out* out, Convert convert) {
   const std::size_t elementSize = layout.components * sizeof(Source);
-  if constexpr (std::is_same_v<Source, Out>) {
+  // Same-sized integers keep their bits: unsigned 32-bit values read as int.
+  constexpr bool sameBits = std::is_same_v<Source, Out> || (std::is_integral_v<Source> && std::is_integral_v<Out> &&
+                                                            sizeof(Source) == sizeof(Out));
+  if constexpr (sameBits) {
     if (layout.stride == elementSize) {
       std::memcpy(out, layout.first, elementSize * layout.count);
       return;
@@ -72,6 +75,7 @@ bool readAccessor(std::vector<Out>& values, int accessorIndex, const tinygltf::M
   AccessorLayout layout;
   if (!LocateAccessor(accessorIndex, model, layout)) return false;
   values.assign(layout.count * layout.components, Out());
+  if (values.empty()) return true;
   Out* out = values.data();
   switch (layout.componentType) {
     case TINYGLTF_COMPONENT_TYPE_BYTE: read(layout, out, int8_t()); break;

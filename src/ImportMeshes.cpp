@@ -89,9 +89,12 @@ KOVMathVectorf faceNormal(const float* a, const float* b, const float* c) {
 }
 }  // namespace
 
-std::vector<int> ToTriangleList(const std::vector<int>& vertexIndices, int mode) {
+std::vector<int> ToTriangleList(std::vector<int> vertexIndices, int mode) {
   const std::size_t n = vertexIndices.size();
-  if (mode == TINYGLTF_MODE_TRIANGLES) return {vertexIndices.begin(), vertexIndices.begin() + n / 3 * 3};
+  if (mode == TINYGLTF_MODE_TRIANGLES) {
+    vertexIndices.resize(n / 3 * 3);
+    return vertexIndices;
+  }
   std::vector<int> triangles;
   if (n < 3) return triangles;
   triangles.reserve(3 * (n - 2));
@@ -211,11 +214,15 @@ void ImportContext::ConvertPrimitive(KOV3DBagRep* meshRep, int primitiveIndex, c
                  indices.size() / 3, positions.size() / 3, normals.size() / 3, texCoords0.size() / 2);
 
   const std::size_t vertexCount = positions.size() / 3;
-  std::vector<int> triangles =
-      ToTriangleList(primitive.indices >= 0 ? indices : sequentialIndices(vertexCount), primitive.mode);
+  std::vector<int> triangles = ToTriangleList(
+      primitive.indices >= 0 ? std::move(indices) : sequentialIndices(vertexCount), primitive.mode);
   if (const std::size_t dropped = DropTrianglesOutside(triangles, vertexCount))
     ImportWarning("OrbGltfReader Warning: Primitive %d: %zd triangles name vertices beyond its %zd; dropped\n",
                   primitiveIndex, dropped, vertexCount);
+  if (triangles.empty()) {
+    ImportWarning("OrbGltfReader Warning: Primitive %d has no triangles; skipped\n", primitiveIndex);
+    return;
+  }
   if (normals.empty()) UnshareWithFlatNormals(triangles, positions, normals, texCoords0);
   if (positions.size() > INT_MAX) {
     ImportWarning("OrbGltfReader Warning: Primitive %d is too large for a host face; skipped\n", primitiveIndex);

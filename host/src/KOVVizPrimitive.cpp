@@ -16,7 +16,13 @@ public:
   void word(uint32_t w) { raw(&w, 4); }
   void floats(const float* f, int n) { raw(f, 4 * n); }
   void indices(const std::vector<uint32_t>& list) {
-    for (uint32_t i : list) raw(&i, width_);  // little-endian: the low bytes come first
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + list.size() * width_);
+    uint8_t* out = bytes_.data() + at;
+    for (uint32_t i : list) {
+      std::memcpy(out, &i, width_);  // little-endian: the low bytes come first
+      out += width_;
+    }
   }
   void lengths(const std::vector<std::vector<uint32_t>>& lists) {
     for (const auto& l : lists) word(static_cast<uint32_t>(l.size()));

@@ -47,6 +47,19 @@ std::vector<std::string> importAll(const std::vector<std::string>& files) {
 }
 }  // namespace
 
+TEST(ImportCorpus, OurFixtures) {
+  const std::vector<std::string> files = gltfFilesUnder(fs::path(ORB_FIXTURE_DIR) / "import");
+  EXPECT_GE(files.size(), 4u);
+  EXPECT_EQ(importAll(files), std::vector<std::string>());
+}
+
+// Inputs that once crashed the import (found by the fuzz target).
+TEST(ImportCorpus, FuzzRegressions) {
+  const std::vector<std::string> files = gltfFilesUnder(fs::path(ORB_FIXTURE_DIR) / "import-regressions");
+  EXPECT_FALSE(files.empty());
+  importAll(files);
+}
+
 TEST(ImportCorpus, DebianTestModels) {
   const fs::path folder = "/usr/share/assimp/models/glTF2";
   if (!fs::is_directory(folder)) GTEST_SKIP() << folder << " is not installed";

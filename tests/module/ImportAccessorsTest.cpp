@@ -16,7 +16,7 @@ struct OneAccessor {
   OneAccessor(const std::vector<T>& values, int componentType, int type, std::size_t count) {
     model.buffers.resize(1);
     model.buffers[0].data.resize(values.size() * sizeof(T));
-    std::memcpy(model.buffers[0].data.data(), values.data(), model.buffers[0].data.size());
+    if (!values.empty()) std::memcpy(model.buffers[0].data.data(), values.data(), model.buffers[0].data.size());
     tinygltf::BufferView view;
     view.buffer = 0;
     view.byteLength = model.buffers[0].data.size();
@@ -57,6 +57,10 @@ TEST(ImportAccessors, ReadsPackedValuesOfEveryComponentType) {
   const float big = 1e20f, nan = std::numeric_limits<float>::quiet_NaN();
   ASSERT_TRUE(ReadIntAccessor(ints, 0, OneAccessor(std::vector<float>{-2.7f, big, nan}, 5126, TINYGLTF_TYPE_SCALAR, 3).model));
   EXPECT_EQ(ints, (std::vector<int>{-2, std::numeric_limits<int>::max(), 0}));
+}
+
+TEST(ImportAccessors, EmptyAccessorGivesAnEmptyList) {
+  EXPECT_TRUE(readFloats(OneAccessor(std::vector<float>{}, 5126, TINYGLTF_TYPE_VEC3, 0).model).empty());
 }
 
 TEST(ImportAccessors, NormalizedIntegersMapToUnitRange) {
