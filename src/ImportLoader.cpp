@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <vector>
 
 #include "ImportMessages.h"
@@ -18,6 +19,17 @@ struct DocumentFile {
   bool pending = false;
 };
 
+// tinygltf's reader takes a directory for a file of absurd size, and would
+// block on a pipe: only regular files are read.
+bool readRegularFile(std::vector<unsigned char>* out, std::string* err, const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    *err += "Not a regular file : " + path + "\n";
+    return false;
+  }
+  return tinygltf::ReadWholeFile(out, err, path, nullptr);
+}
+
 bool readFileServingDocument(std::vector<unsigned char>* out, std::string* err, const std::string& path,
                              void* userData) {
   auto* document = static_cast<DocumentFile*>(userData);
@@ -26,7 +38,7 @@ bool readFileServingDocument(std::vector<unsigned char>* out, std::string* err, 
     out->swap(document->bytes);
     return true;
   }
-  return tinygltf::ReadWholeFile(out, err, path, nullptr);
+  return readRegularFile(out, err, path);
 }
 
 // tinygltf hands an image stored in a buffer view to the decoder without
@@ -142,7 +154,7 @@ bool LoadGltfModel(tinygltf::Model& model, const std::string& path) {
   const bool binary = IsBinaryGltfPath(path);
   DocumentFile document{path, {}, false};
   std::string readError;
-  document.pending = tinygltf::ReadWholeFile(&document.bytes, &readError, path, nullptr);
+  document.pending = readRegularFile(&document.bytes, &readError, path);
   if (document.pending) {
     const auto [text, size] = jsonText(document.bytes, binary);
     if (JsonNestsDeeperThan(text, size, kMaxJsonNesting)) {

@@ -1,27 +1,37 @@
 // orbgltf: plays the host application around the module. It imports a glTF
-// file and prints the host tree that came back.
+// file and prints the host tree that came back, or exports that tree again
+// (through the host's scene-graph observer, as any export runs).
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "KOV3DBagRep.h"
 #include "KOV3DFaceGP.h"
 #include "KOVOrbTextureCoordinateSet.h"
 #include "KOVSurfacicRep.h"
+#include "KOVUnicodeString.h"
 #include "KOVVizVertexBuffer.h"
+#include "OrbExportToGltf.h"
 #include "OrbGltfReader.h"
 
 namespace {
 const char* const kUsage =
     "usage: orbgltf print FILE\n"
+    "       orbgltf convert IN OUT [--glb] [--embed-images] [--embed-buffers]\n"
     "\n"
-    "  print FILE   import FILE (.gltf or .glb) and print the host tree: node\n"
-    "               matrices, shared mesh reps and, per primitive, its vertex,\n"
-    "               triangle and UV counts and its bounding sphere\n"
+    "  print FILE    import FILE (.gltf or .glb) and print the host tree: node\n"
+    "                matrices, shared mesh reps and, per primitive, its vertex,\n"
+    "                triangle and UV counts and its bounding sphere\n"
+    "  convert IN OUT\n"
+    "                import IN and export the host tree to OUT\n"
     "\n"
     "options:\n"
+    "  --glb            write OUT as binary .glb\n"
+    "  --embed-images   write images into OUT as data URIs\n"
+    "  --embed-buffers  write the buffer into OUT as a data URI\n"
     "  -v, --verbose  print the importer's progress lines\n"
     "  -q, --quiet    print only the importer's errors\n"
     "  -h, --help     show this text\n";
@@ -103,25 +113,41 @@ private:
   std::map<const KOV3DBagRep*, int> bagNumbers_;
 };
 
-int printFile(const char* path, int verbosity) {
+// Imports path into result; false, with a line on standard error, when it
+// cannot be imported.
+bool importFile(const char* path, int verbosity, OrbGltfImportResult& result) {
   OrbGltfImportSettings settings;
   settings.path = path;
   settings.verbosity = verbosity;
+  if (OrbGltfReader().Open(result, settings)) return true;
+  std::fprintf(stderr, "\norbgltf: cannot import '%s'\n", path);
+  return false;
+}
+
+struct Arguments {
+  std::string command;
+  std::vector<const char*> files;
+  int verbosity = 1;
+  OrbGltfExportSettings exportSettings;
+};
+
+int run(const Arguments& arguments) {
+  const bool convert = arguments.command == "convert";
+  if (arguments.files.size() != (convert ? 2u : 1u))
+    return usageError(convert ? "convert needs IN and OUT" : "print needs one FILE");
   OrbGltfImportResult result;
-  OrbGltfReader reader;
-  if (!reader.Open(result, settings)) {
-    std::fprintf(stderr, "\norbgltf: cannot import '%s'\n", path);
-    return 1;
+  if (!importFile(arguments.files[0], arguments.verbosity, result)) return 1;
+  if (!convert) {
+    TreePrinter().Print(*result.root, 0);
+    return 0;
   }
-  TreePrinter().Print(*result.root, 0);
-  return 0;
+  OrbExportToGltf exporter;
+  return exporter.Export(KOVUnicodeString(arguments.files[1]), *result.root, arguments.exportSettings) == 0 ? 0 : 1;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  int verbosity = 1;
-  std::string command;
-  const char* file = nullptr;
+  Arguments arguments;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
@@ -129,20 +155,24 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "-v" || arg == "--verbose")
-      verbosity = 2;
+      arguments.verbosity = 2;
     else if (arg == "-q" || arg == "--quiet")
-      verbosity = 0;
+      arguments.verbosity = 0;
+    else if (arg == "--glb")
+      arguments.exportSettings.writeBinary = true;
+    else if (arg == "--embed-images")
+      arguments.exportSettings.embedImages = true;
+    else if (arg == "--embed-buffers")
+      arguments.exportSettings.embedBuffers = true;
     else if (!arg.empty() && arg[0] == '-')
       return usageError(("unknown option " + arg).c_str());
-    else if (command.empty())
-      command = arg;
-    else if (!file)
-      file = argv[i];
+    else if (arguments.command.empty())
+      arguments.command = arg;
     else
-      return usageError("too many arguments");
+      arguments.files.push_back(argv[i]);
   }
-  if (command.empty()) return usageError("no command given");
-  if (command != "print") return usageError(("unknown command " + command).c_str());
-  if (!file) return usageError("print needs a FILE");
-  return printFile(file, verbosity);
+  if (arguments.command.empty()) return usageError("no command given");
+  if (arguments.command != "print" && arguments.command != "convert")
+    return usageError(("unknown command " + arguments.command).c_str());
+  return run(arguments);
 }

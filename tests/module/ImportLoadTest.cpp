@@ -114,3 +114,17 @@ TEST(ImportLoad, EmptyBinaryBufferFailsCleanly) {
   EXPECT_FALSE(load.ok);
   EXPECT_TRUE(load.messages.ends_with("OrbGltfReader Error: loading gltf file '" + path + "' failed"));
 }
+
+TEST(ImportLoad, OnlyRegularFilesAreRead) {
+  // tinygltf's reader takes a directory for a file of absurd size.
+  const std::string folder = fixture::ScratchPath("");
+  const Load document(folder);
+  EXPECT_FALSE(document.ok);
+  EXPECT_TRUE(document.Says("Not a regular file : " + folder)) << document.messages;
+
+  GltfFixture f;
+  f.doc["buffers"] = {{{"byteLength", 4}, {"uri", "."}}};
+  const Load buffer(f.Write("buffer-is-a-folder.gltf"));
+  EXPECT_FALSE(buffer.ok);
+  EXPECT_TRUE(buffer.Says("Not a regular file")) << buffer.messages;
+}
