@@ -14,6 +14,8 @@
 
 class KOV3DBagRep;
 class KOVPixelImage;
+class OrbMaterial;
+class OrbMaterialModel;
 
 class ImportContext {
 public:
@@ -29,6 +31,24 @@ public:
   // image, made once per import. The cache keeps the reference; null when the
   // image or the channel does not exist.
   KOVPixelImage* getSingleChannelConvertexTexture(int imageIndex, int channel);
+  // One physically based host material per glTF material, on the material's
+  // application.
+  void ConvertMaterials(const tinygltf::Model& model);
+  void ConvertMaterial(int materialIndex, const tinygltf::Model& model);
+  // The factor as the parameter's value; with a texture reference also the
+  // texture (the whole image for channel -1, else that component of it), its
+  // transform and sampler, and the factor as the texture's multiplier.
+  void SetScalarParameter(OrbMaterial* material, const OrbMaterialModel* materialModel, int materialIndex,
+                          const tinygltf::Model& model, double factor, const tinygltf::TextureInfo& texture,
+                          const char* parameterName, int channel);
+  // The same for a colour (three or four values, of which three are used; any
+  // other count is no value) and the texture's whole image.
+  void SetColorParameter(OrbMaterial* material, const OrbMaterialModel* materialModel, int materialIndex,
+                         const tinygltf::Model& model, const std::vector<double>& values,
+                         const tinygltf::TextureInfo& texture, const char* parameterName);
+  // The KHR_texture_transform of a texture reference as the parameter's UV
+  // transform on the material's application.
+  void ApplyTextureTransform(int materialIndex, const tinygltf::TextureInfo& texture, int parameterIndex);
   // One bag rep per mesh, with a surfacic rep per triangle primitive.
   void ConvertMeshes(const tinygltf::Model& model);
   // The nodes of every scene, under root.
@@ -45,6 +65,9 @@ public:
   std::map<std::pair<int, int>, KOVPixelImage*> singleChannelImages;  // by (image, channel); one reference to each
 
 private:
+  void SetParameterTexture(OrbMaterial* material, int materialIndex, const tinygltf::Model& model,
+                           const tinygltf::TextureInfo& texture, int parameterIndex, int channel);
+  KOVPixelImage* TextureImage(int materialIndex, const tinygltf::Model& model, int textureIndex, int channel);
   void ConvertPrimitive(KOV3DBagRep* meshRep, int primitiveIndex, const tinygltf::Primitive& primitive,
                         const tinygltf::Model& model);
   KOV3DBagRep* CreateNodeRep(int nodeIndex, const tinygltf::Model& model);

@@ -7,8 +7,6 @@
 #include "ImportMessages.h"
 #include "KOV3DBagRep.h"
 
-ImportMaterialApplication::~ImportMaterialApplication() = default;
-
 OrbGltfImportSettings::OrbGltfImportSettings() : path(nullptr), verbosity(1) {}
 OrbGltfImportSettings::~OrbGltfImportSettings() = default;
 OrbGltfImportSettings& OrbGltfImportSettings::operator=(const OrbGltfImportSettings& other) {
@@ -63,8 +61,7 @@ bool OrbGltfReader::Open(OrbGltfImportResult& result, OrbGltfImportSettings& set
   ImportContext context;
   context.root = KOV3DBagRep::CreateRep();
   context.ConvertImages(model);
-  // Primitives take the application of their material by address.
-  context.materialApplications.resize(model.materials.size());
+  context.ConvertMaterials(model);
   context.ConvertMeshes(model);
   context.ConvertNodeHierarchy(model);
   context.root->SetMatrix(importRootMatrix());

@@ -56,7 +56,7 @@ TEST(ImportLoad, VerbosityChoosesTheLines) {
   EXPECT_EQ(Load(path, 1).messages, "OrbGltfReader Warning: Node 0 names mesh 4, which does not exist\n");
   EXPECT_EQ(Load(path, 2).messages,
             "Loading '" + path + "'\n  1 Scenes\n  1 Nodes\n  0 Meshes\n  0 Materials\nConverting 0 Images:\n"
-            "Converting 0 Meshes:\n"
+            "Converting 0 Materials:\nConverting 0 Meshes:\n"
             "  Converting Node Hierarchy from root node 0\n    Processiong node 0\n"
             "OrbGltfReader Warning: Node 0 names mesh 4, which does not exist\n");
 }

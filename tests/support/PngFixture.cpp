@@ -1,5 +1,7 @@
 #include "PngFixture.h"
 
+#include "GltfFixture.h"
+
 #include <algorithm>
 
 namespace fixture {
@@ -53,23 +55,27 @@ void appendChunk(std::vector<unsigned char>& png, const char* type, const std::v
 }
 }  // namespace
 
-std::vector<unsigned char> Png16(int width, int height, int components, const std::vector<uint16_t>& samples) {
+std::vector<unsigned char> Png(int width, int height, int components, int bits, const std::vector<uint16_t>& samples) {
   static const unsigned char colourTypes[] = {0, 0, 4, 2, 6};
   std::vector<unsigned char> header;
   appendBigEndian(header, width, 4);
   appendBigEndian(header, height, 4);
-  header.insert(header.end(), {16, colourTypes[components], 0, 0, 0});
+  header.insert(header.end(), {static_cast<unsigned char>(bits), colourTypes[components], 0, 0, 0});
   std::vector<unsigned char> rows;
   const std::size_t rowSamples = static_cast<std::size_t>(width) * components;
   for (int y = 0; y < height; ++y) {
     rows.push_back(0);  // no filter
-    for (std::size_t i = 0; i < rowSamples; ++i) appendBigEndian(rows, samples[y * rowSamples + i], 2);
+    for (std::size_t i = 0; i < rowSamples; ++i) appendBigEndian(rows, samples[y * rowSamples + i], bits / 8);
   }
   std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   appendChunk(png, "IHDR", header);
   appendChunk(png, "IDAT", storedZlib(rows));
   appendChunk(png, "IEND", {});
   return png;
+}
+
+std::string PngDataUri(int width, int height, int components, const std::vector<uint16_t>& samples) {
+  return "data:image/png;base64," + Base64(Png(width, height, components, 8, samples));
 }
 
 }  // namespace fixture

@@ -1,0 +1,35 @@
+#pragma once
+// Looking into the host materials of material applications, parameter by
+// parameter name.
+#include <array>
+#include <vector>
+
+#include "KOV3x3Matrix.h"
+#include "KOVMaterialApplication.h"
+#include "OrbMaterial.h"
+#include "OrbMaterialTextureSampler.h"
+
+class KOVPixelImage;
+
+namespace fixture {
+
+// The material that an application shows, or null.
+OrbMaterial* MaterialOf(const KOVMaterialApplication& application);
+
+int ParameterOf(const OrbMaterial& material, const char* name);
+float Value1f(const OrbMaterial& material, const char* name);
+std::array<float, 3> Value3f(const OrbMaterial& material, const char* name);
+int Value1i(const OrbMaterial& material, const char* name);
+// Multiplier and addend of a one-value parameter; of the first component for three values.
+std::array<float, 2> Modifier1f(const OrbMaterial& material, const char* name);
+std::array<float, 6> Modifier3f(const OrbMaterial& material, const char* name);  // multipliers, then addends
+// The image of the parameter's texture, or null when it has none.
+const KOVPixelImage* TextureImageOf(const OrbMaterial& material, const char* name);
+OrbMaterialTextureSampler SamplerOf(const OrbMaterial& material, const char* name);
+// Whether the parameter has a UV transform on the application; transform gets it.
+bool UVTransformOf(const KOVMaterialApplication& application, const OrbMaterial& material, const char* name,
+                   KOV3x3Matrix& transform);
+
+std::vector<unsigned char> PixelsOf(const KOVPixelImage& image);
+
+}  // namespace fixture
