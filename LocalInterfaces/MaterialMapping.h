@@ -9,6 +9,13 @@
 
 void MapBasicMaterial(MaterialTranslator& translator, const MaterialParameterReader& reader,
                       const OrbMaterialApplicationInfo& info, tinygltf::Material& m);
+void MapPbrMaterial(MaterialTranslator& translator, const MaterialParameterReader& reader,
+                    const OrbMaterialApplicationInfo& info, tinygltf::Material& m);
+
+// The readers' values, where a host value that is not finite takes the
+// caller's default (in the record too): a glTF file holds finite numbers only.
+PackInfo ReadFiniteScalar(const MaterialParameterReader& reader, const char* name, float& value);
+PackInfo ReadFiniteColor(const MaterialParameterReader& reader, const char* name, float color[3]);
 
 // The normal texture of a slot with texture, with scale 1 and the slot's transform.
 void SetNormalTexture(tinygltf::Material& m, const TextureSlot& slot);

@@ -6,6 +6,8 @@
 #include "KOV3DFaceGP.h"
 #include "KOVSurfacicRep.h"
 #include "KOVVizVertexBuffer.h"
+#include "OrbMaterial.h"
+#include "OrbMaterialModel.h"
 
 namespace samples {
 
@@ -33,6 +35,17 @@ KOVVizVertexBuffer* MakeBuffer(std::vector<float> positions, std::vector<float> 
 void AddFace(KOVSurfacicRep& rep, const KOVPackedBlockContent& block, const KOVGraphicAttribute& color,
              KOVVizVertexBuffer* ownBuffer) {
   rep.AddFaceGP(KOV3DFaceGP::Create(block, ownBuffer), new KOVGraphicAttribute(color));
+}
+
+HRESULT SetParameterValues(OrbMaterial& material, const char* name, const std::vector<float>& values) {
+  const int index = material.GetMaterialModel()->GetParameterIndex(name);
+  const OrbMaterialParameter* descriptor = material.GetMaterialModel()->FindParameter(index);
+  const int count = static_cast<int>(values.size());
+  if (descriptor && descriptor->GetValueKind() == OrbMaterialIntegerValue && count == 1)
+    return material.SetParameterValue1i(index, static_cast<int>(values[0]));
+  if (count == 1) return material.SetParameterValue1f(index, values[0]);
+  if (count == 3) return material.SetParameterValue3f(index, values[0], values[1], values[2]);
+  return material.SetParameterValuesf(index, values.data(), count);
 }
 
 }  // namespace samples

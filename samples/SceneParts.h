@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "KOV4x4Matrix.h"
+#include "KOVBaseUnknown.h"
 #include "KOVGraphicAttribute.h"
 #include "KOVVizPrimitive.h"
 
 class KOVRep;
+class OrbMaterial;
 class KOV3DBagRep;
 class KOVSurfacicRep;
 class KOVVizVertexBuffer;
@@ -30,6 +32,10 @@ KOVVizVertexBuffer* MakeBuffer(std::vector<float> positions, std::vector<float> 
 // face has that buffer (the face holds it).
 void AddFace(KOVSurfacicRep& rep, const KOVPackedBlockContent& block, const KOVGraphicAttribute& color,
              KOVVizVertexBuffer* ownBuffer = nullptr);
+
+// Sets a material parameter by name: one value through the 1f setter (1i for an
+// integer parameter), three through 3f, any other count through Valuesf.
+HRESULT SetParameterValues(OrbMaterial& material, const char* name, const std::vector<float>& values);
 
 // Block flags: the content kinds, an index width and the index form.
 constexpr uint32_t kVertexIndices = KOVBlockVertexIndices;

@@ -1,6 +1,23 @@
 #include "MaterialMapping.h"
 
+#include <cmath>
+
 #include "OrbMaterialStrings.h"
+
+PackInfo ReadFiniteScalar(const MaterialParameterReader& reader, const char* name, float& value) {
+  const float fallback = value;
+  PackInfo record = reader.ReadScalarParameter(name, value);
+  if (!std::isfinite(value)) value = record.value[0] = fallback;
+  return record;
+}
+
+PackInfo ReadFiniteColor(const MaterialParameterReader& reader, const char* name, float color[3]) {
+  const float fallback[3] = {color[0], color[1], color[2]};
+  PackInfo record = reader.ReadColorParameter(name, color);
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(color[i])) color[i] = record.value[i] = fallback[i];
+  return record;
+}
 
 void SetNormalTexture(tinygltf::Material& m, const TextureSlot& slot) {
   if (slot.index < 0) return;
@@ -33,9 +50,9 @@ PackInfo DiffuseTextureRecord(const PackInfo& diffuseColor) {
 
 void MapBasicSpecular(const MaterialParameterReader& reader, tinygltf::Material& m) {
   float coefficient = 0;
-  reader.ReadScalarParameter(OrbMaterialStrings::g_SpecularCoeff, coefficient);
+  ReadFiniteScalar(reader, OrbMaterialStrings::g_SpecularCoeff, coefficient);
   float color[3] = {1, 1, 1};
-  reader.ReadColorParameter(OrbMaterialStrings::g_SpecularColor, color);
+  ReadFiniteColor(reader, OrbMaterialStrings::g_SpecularColor, color);
   bool anyColor = false;
   for (float& c : color) {
     c *= coefficient;
@@ -53,9 +70,9 @@ void MapBasicMaterial(MaterialTranslator& translator, const MaterialParameterRea
                       const OrbMaterialApplicationInfo& info, tinygltf::Material& m) {
   using namespace OrbMaterialStrings;
   float color[3] = {1, 1, 1};
-  const PackInfo diffuse = reader.ReadColorParameter(g_DiffuseColor, color);
+  const PackInfo diffuse = ReadFiniteColor(reader, g_DiffuseColor, color);
   float coefficient = 1;
-  reader.ReadScalarParameter(g_DiffuseCoeff, coefficient);
+  ReadFiniteScalar(reader, g_DiffuseCoeff, coefficient);
   for (float& c : color) c *= coefficient;
 
   tinygltf::PbrMetallicRoughness& pbr = m.pbrMetallicRoughness;
@@ -68,14 +85,14 @@ void MapBasicMaterial(MaterialTranslator& translator, const MaterialParameterRea
   SetNormalTexture(m, translator.TranslateTextureSlot(reader.material, info, {reader.ReadNormalParameter(g_normalMap)}));
 
   float transparency = 0;
-  reader.ReadScalarParameter(g_TransparencyCoeff, transparency);
+  ReadFiniteScalar(reader, g_TransparencyCoeff, transparency);
   if (transparency > 0) {
     pbr.baseColorFactor[3] = 1.0 - double{transparency};
     m.alphaMode = "BLEND";
   }
 
   float shininess = 0;
-  reader.ReadScalarParameter(g_ShininessCoeff, shininess);
+  ReadFiniteScalar(reader, g_ShininessCoeff, shininess);
   pbr.roughnessFactor = 1.0 - double{shininess};
   pbr.metallicFactor = 0;
 

@@ -206,7 +206,9 @@ int MaterialTranslator::TranslateMaterial(const OrbMaterial* material, const Orb
   const MaterialParameterReader reader(material, materialModel);
   if (type == Type::Orbu_Basic)
     MapBasicMaterial(*this, reader, info, m);
-  else if (type != Type::Orbu_KBXPBR)
+  else if (type == Type::Orbu_KBXPBR)
+    MapPbrMaterial(*this, reader, info, m);
+  else
     Check_TRUE_Failed__(
         "typeDesc.type == OrbMaterialModelVersion::Type::Orbu_KBXPBR || "
         "typeDesc.type == OrbMaterialModelVersion::Type::Orbu_Basic",

@@ -109,6 +109,37 @@ TEST_F(TranslateMaterialTest, BasicMapping) {
   }
 }
 
+// The diffuse texture takes the diffuse colour's modifier, but neither the
+// colour nor its coefficient; a normal map keeps its texture transform.
+TEST_F(TranslateMaterialTest, BasicTextures) {
+  const HostRef<OrbMaterial> material = MakeMaterial(BasicModel());
+  SetValues(material.get(), S::g_DiffuseColor, {1, 0, 0});
+  SetValues(material.get(), S::g_DiffuseCoeff, {0.5f});
+  SetModifier(material.get(), S::g_DiffuseColor, {1, 0.5f, 0}, {0, 0, 0.2f});
+  SetTexture(material.get(), S::g_Texture, MakeTexture(1, 1, KOVPixelRGB8, {255, 255, 255}));
+  SetTexture(material.get(), S::g_normalMap, MakeTexture(1, 1, KOVPixelRGB8, {128, 128, 255}));
+  const HostRef<KOVGraphicMaterial> wrapper = MakeGraphicMaterial(9, material.get());
+  application.SetGraphicMaterial(wrapper.get());
+  application.SetUVScale(2);
+
+  testing::internal::CaptureStdout();
+  const tinygltf::Material& m = Translate(material.get());
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(m.pbrMetallicRoughness.baseColorFactor, (std::vector<double>{1, 1, 1, 1}));
+  const tinygltf::TextureInfo& base = m.pbrMetallicRoughness.baseColorTexture;
+  ASSERT_GE(base.index, 0);
+  const tinygltf::Image& image = document.textureTranslator.images.at(document.model->textures.at(base.index).source);
+  EXPECT_EQ(image.image, (std::vector<unsigned char>{255, 127, 51}));
+  ASSERT_GE(m.normalTexture.index, 0);
+  EXPECT_NE(m.normalTexture.index, base.index);
+  EXPECT_EQ(m.normalTexture.scale, 1);
+  ASSERT_EQ(m.normalTexture.extensions.count("KHR_texture_transform"), 1u);
+  const tinygltf::Value& scale = m.normalTexture.extensions.at("KHR_texture_transform").Get("scale");
+  EXPECT_EQ(scale.Get(0).GetNumberAsDouble(), 2);
+  EXPECT_EQ(m.normalTexture.extensions, base.extensions);
+  EXPECT_TRUE(m.extensions.empty());
+}
+
 TEST_F(TranslateMaterialTest, OtherModelTypesGetTheDefaultMaterial) {
   const QuietCheckReports quiet;
   const HostRef<OrbMaterial> material =

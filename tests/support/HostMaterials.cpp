@@ -5,6 +5,7 @@
 #include "KOVMathTypes.h"
 #include "OrbMaterialFactory.h"
 #include "OrbTextureFactory.h"
+#include "SceneParts.h"
 
 namespace orbtest {
 
@@ -21,16 +22,7 @@ int ParameterIndex(const OrbMaterial* material, const char* name) {
 }
 
 void SetValues(OrbMaterial* material, const char* name, const std::vector<float>& values) {
-  const int index = ParameterIndex(material, name);
-  const int count = static_cast<int>(values.size());
-  HRESULT status = E_FAIL;
-  if (count == 1)
-    status = material->SetParameterValue1f(index, values[0]);
-  else if (count == 3)
-    status = material->SetParameterValue3f(index, values[0], values[1], values[2]);
-  else
-    status = material->SetParameterValuesf(index, values.data(), count);
-  EXPECT_EQ(status, S_OK) << name;
+  EXPECT_EQ(samples::SetParameterValues(*material, name, values), S_OK) << name;
 }
 
 void SetModifier(OrbMaterial* material, const char* name, const std::vector<float>& mul, const std::vector<float>& add) {
@@ -42,6 +34,10 @@ void SetModifier(OrbMaterial* material, const char* name, const std::vector<floa
     status = material->SetParameterMADModifier3f(index, KOVMathVectorf(mul[0], mul[1], mul[2]),
                                                  KOVMathVectorf(add[0], add[1], add[2]));
   EXPECT_EQ(status, S_OK) << name;
+}
+
+void SetTexture(OrbMaterial* material, const char* name, const IOrbTexturePtr& texture) {
+  EXPECT_EQ(material->SetParameterTexture(ParameterIndex(material, name), texture), S_OK) << name;
 }
 
 IOrbTexturePtr MakeTexture(int width, int height, KOVPixelImageFormat format, std::vector<unsigned char> pixels,

@@ -19,10 +19,12 @@ const OrbMaterialModel* PbrModel(OrbMaterialModelVersion::Release release = OrbM
 
 HostRef<OrbMaterial> MakeMaterial(const OrbMaterialModel* model);
 int ParameterIndex(const OrbMaterial* material, const char* name);
-// One value through the 1f setter, three through 3f, any other count through
-// Valuesf; a failed write fails the test.
+// As samples::SetParameterValues; a failed write fails the test.
 void SetValues(OrbMaterial* material, const char* name, const std::vector<float>& values);
 void SetModifier(OrbMaterial* material, const char* name, const std::vector<float>& mul, const std::vector<float>& add);
+
+// Gives the parameter the texture; a failed write fails the test.
+void SetTexture(OrbMaterial* material, const char* name, const IOrbTexturePtr& texture);
 
 // A texture over a copy of the pixels (width x height pixels of the format);
 // a mipmapped one exports with its mipmap chain.
