@@ -2,6 +2,8 @@
 // images read back, row by row, as the host's textures.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "ExporterCore.h"
 #include "GltfValidator.h"
 #include "HostMaterials.h"
+#include "ImportContext.h"
+#include "MaterialInspect.h"
 #include "OrbMaterialApplicationInfo.h"
 #include "OrbMaterialStrings.h"
 #include "TempDirectory.h"
@@ -20,13 +24,21 @@ using Bytes = std::vector<unsigned char>;
 // Three by two pixels, no two alike, so that any flip or transposition shows.
 const Bytes kAsymmetric = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 255, 0};
 
+// How the material application maps the texture: scale, then rotate (host
+// sense, radians), then translate.
+struct ApplicationUV {
+  float scale = 1, rotation = 0.5f, u = 0, v = 0;
+};
+
 // An export of one triangle whose Basic material shows texture.
 class TexturedDocument {
 public:
-  explicit TexturedDocument(const IOrbTexturePtr& texture) {
+  explicit TexturedDocument(const IOrbTexturePtr& texture, const ApplicationUV& uv = {}) {
     material_->SetParameterTexture(ParameterIndex(material_.get(), OrbMaterialStrings::g_Texture), texture);
     application_.SetGraphicMaterial(MakeGraphicMaterial(9, material_.get()).get());
-    application_.SetUVRotation(0.5f);
+    application_.SetUVScale(uv.scale);
+    application_.SetUVRotation(uv.rotation);
+    application_.SetUVTranslation(uv.u, uv.v);
     core.document.geometryCache[1] = {MakeGeometryBuffer(3, 3, 1)};
     ExportMeshNode& node = *core.document.AddMeshNode();
     node.geometryHash = 1;
@@ -113,6 +125,34 @@ TEST(TexturedExports, TwoExportsIntoOneDirectoryKeepTheirOwnImages) {
   ASSERT_TRUE(second.Write(directory.File("second.gltf"), Settings(false, false, false)));
   EXPECT_EQ(Rgb(LoadWrittenModel(directory.File("first.gltf"), false).images.at(0)), red);
   EXPECT_EQ(Rgb(LoadWrittenModel(directory.File("second.gltf"), false).images.at(0)), blue);
+}
+
+TEST(TexturedExports, TextureTransformsComeBackFromTheImport) {
+  const float degree = std::numbers::pi_v<float> / 180;
+  // A host turn of 30 degrees is a glTF rotation of -30 degrees, and back.
+  for (const ApplicationUV uv : {ApplicationUV{2, 30 * degree, 0.25f, 0.5f}, ApplicationUV{0.5f, -30 * degree, -1, 0},
+                                 ApplicationUV{1, 150 * degree, 0, 0.1f}}) {
+    SCOPED_TRACE(uv.rotation / degree);
+    TempDirectory directory;
+    TexturedDocument document(MakeTexture(1, 1, KOVPixelRGB8, {9, 9, 9}), uv);
+    ASSERT_TRUE(document.Write(directory.File("turned.gltf"), Settings(false, false, false)));
+    const tinygltf::Model model = LoadWrittenModel(directory.File("turned.gltf"), false);
+    const tinygltf::Value& transform =
+        model.materials.at(1).pbrMetallicRoughness.baseColorTexture.extensions.at("KHR_texture_transform");
+    EXPECT_NEAR(transform.Get("rotation").GetNumberAsDouble(), -uv.rotation, 1e-6);
+
+    ImportContext context;
+    context.ConvertImages(model);
+    context.ConvertMaterials(model);
+    const OrbMaterial* imported = fixture::MaterialOf(context.materialApplications.at(1));
+    ASSERT_NE(imported, nullptr);
+    KOV3x3Matrix back;
+    ASSERT_TRUE(fixture::UVTransformOf(context.materialApplications[1], *imported, OrbMaterialStrings::g_albedo, back));
+    const float c = uv.scale * std::cos(uv.rotation), s = uv.scale * std::sin(uv.rotation);
+    const KOV3x3Matrix exported(KOVMathVector2Df(c, s), KOVMathVector2Df(-s, c), KOVMathPoint2Df(uv.u, uv.v));
+    for (int i = 0; i < 9; ++i)
+      EXPECT_NEAR(back.GetCoefficient(i / 3, i % 3), exported.GetCoefficient(i / 3, i % 3), 1e-6f) << i;
+  }
 }
 
 }  // namespace
