@@ -1,5 +1,6 @@
 #include "ImportMeshes.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -67,18 +68,15 @@ KOVGraphicAttribute* newFaceAttribute(bool doubleSided) {
 
 KOV3DBoundingSphere boundingSphere(const std::vector<float>& positions) {
   constexpr float largest = 3.4028235e38f;
-  KOVMathPointf low(largest, largest, largest), high(-largest, -largest, -largest);
-  for (std::size_t i = 0; i + 2 < positions.size(); i += 3) {
-    float* lows[3] = {&low.x, &low.y, &low.z};
-    float* highs[3] = {&high.x, &high.y, &high.z};
+  float low[3] = {largest, largest, largest}, high[3] = {-largest, -largest, -largest};
+  for (std::size_t i = 0; i + 2 < positions.size(); i += 3)
     for (int axis = 0; axis < 3; ++axis) {
       const float v = positions[i + axis];
-      if (v < *lows[axis]) *lows[axis] = v;
-      if (v > *highs[axis]) *highs[axis] = v;
+      if (v < low[axis]) low[axis] = v;
+      if (v > high[axis]) high[axis] = v;
     }
-  }
-  const KOVMathPointf centre((low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f);
-  return KOV3DBoundingSphere(centre, (high - low).Norm(), 0);
+  const KOVMathPointf centre((low[0] + high[0]) * 0.5f, (low[1] + high[1]) * 0.5f, (low[2] + high[2]) * 0.5f);
+  return KOV3DBoundingSphere(centre, KOVMathVectorf(high[0] - low[0], high[1] - low[1], high[2] - low[2]).Norm(), 0);
 }
 
 KOVMathVectorf faceNormal(const float* a, const float* b, const float* c) {
@@ -111,6 +109,7 @@ std::vector<int> ToTriangleList(std::vector<int> vertexIndices, int mode) {
 
 std::size_t DropTrianglesOutside(std::vector<int>& triangles, std::size_t vertexCount) {
   const auto inside = [vertexCount](int v) { return v >= 0 && static_cast<std::size_t>(v) < vertexCount; };
+  if (std::all_of(triangles.begin(), triangles.end(), inside)) return 0;
   std::size_t kept = 0;
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
     if (!inside(triangles[t]) || !inside(triangles[t + 1]) || !inside(triangles[t + 2])) continue;
