@@ -77,13 +77,16 @@ KOVSurfacicRep* buildPart(const Grid& grid, int part) {
   const int band[5] = {0, grid.size / 4, grid.size / 2, 3 * grid.size / 4, grid.size};
   const KOVGraphicAttribute first = KOVMakeColorAttribute(uint8_t(40 + part % 200), 120, 200, 255);
   const KOVGraphicAttribute second = KOVMakeColorAttribute(220, uint8_t(90 + part % 150), 40, 255);
-  AddFace(*rep, {.flags = KOVBlockStrips | KOVBlockIndex16 | kVertexIndices, .strips = rowStrips(grid, band[0], band[1], 1)},
+  AddFace(*rep,
+          {.flags = KOVBlockStrips | KOVBlockIndex16 | kVertexIndices, .strips = rowStrips(grid, band[0], band[1], 1)},
           first);
-  AddFace(*rep, {.flags = KOVBlockList | KOVBlockIndex32 | kVertexIndices, .triangles = quadList(grid, band[1], band[2])},
+  AddFace(*rep,
+          {.flags = KOVBlockList | KOVBlockIndex32 | kVertexIndices, .triangles = quadList(grid, band[1], band[2])},
           second);
   AddFace(*rep, {.flags = KOVBlockFans | KOVBlockIndex16 | kFloatOffsets, .fans = quadFans(grid, band[2], band[3], 3)},
           first);
-  AddFace(*rep, {.flags = KOVBlockStrips | KOVBlockIndex32 | kFloatOffsets, .strips = rowStrips(grid, band[3], band[4], 3)},
+  AddFace(*rep,
+          {.flags = KOVBlockStrips | KOVBlockIndex32 | kFloatOffsets, .strips = rowStrips(grid, band[3], band[4], 3)},
           second);
   return rep;
 }

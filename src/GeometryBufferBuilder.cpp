@@ -39,23 +39,26 @@ struct FaceRun {
 };
 
 // Calls visit (new index, vertex index, run) for every new index whose vertex
-// can be read. New indices are handed out face by face, so consecutive ones
-// mostly share a face: a run is made (by makeRun (face)) only when the face
-// changes. A vertex that cannot be read is reported and skipped.
+// can be read. New indices are handed out face by face, so they come in runs
+// that share a face: each run is made once, by makeRun (face). A vertex that
+// cannot be read is reported and skipped.
 template <class MakeRun, class Visit>
 void forEachNewVertex(const IndexRemapper& remapper, MakeRun makeRun, Visit visit) {
   const std::vector<IndexRemapper::OldIndex>& entries = remapper.GetNewToOldIndices();
-  if (remapper.GetNumNewIndices() == 0) return;
-  auto run = makeRun(entries[0].face);
-  for (int32_t n = 0; n < remapper.GetNumNewIndices(); ++n) {
-    const IndexRemapper::OldIndex& entry = entries[n];
-    if (entry.face != run.face) run = makeRun(entry.face);
+  const int32_t count = remapper.GetNumNewIndices();
+  for (int32_t begin = 0, end = 0; begin < count; begin = end) {
+    const FaceProxy* face = entries[begin].face;
+    while (end < count && entries[end].face == face) ++end;
+    const auto run = makeRun(face);
     if (!run.vb) continue;
-    if (entry.vertexIndex >= run.numVertices) {
-      ReportTranslatorCheck("originalIndex < vb->getNumVertices()", 294);
-      continue;
+    for (int32_t n = begin; n < end; ++n) {
+      const uint32_t i = entries[n].vertexIndex;
+      if (i >= run.numVertices) [[unlikely]] {
+        ReportTranslatorCheck("originalIndex < vb->getNumVertices()", 294);
+        continue;
+      }
+      visit(n, i, run);
     }
-    visit(n, entry.vertexIndex, run);
   }
 }
 

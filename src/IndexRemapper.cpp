@@ -1,5 +1,7 @@
 #include "IndexRemapper.h"
 
+#include <algorithm>
+
 #include "IndexBlock.h"
 #include "SurfacicTranslator.h"
 
@@ -9,7 +11,9 @@ void IndexRemapper::AddVertexSource(const void* source, uint64_t vertexCount) {
 
 void IndexRemapper::Reset() {
   if (!(numTriangles_ > 0 && numVertices_ > 0)) ReportTranslatorCheck("numTriangles_ > 0 && numVertices_ > 0", 204);
-  newToOldIndices_.assign(3 * numTriangles_, OldIndex{});
+  // Every slot gets at most one new index, and every corner at most one: the
+  // smaller bound is room enough and spares a large table of unused entries.
+  newToOldIndices_.assign(std::min(3 * numTriangles_, numVertices_), OldIndex{});
   oldToNewIndices_.assign(numVertices_, -1);
   numNewIndices_ = 0;
   currentGP_ = nullptr;
@@ -26,16 +30,23 @@ bool IndexRemapper::SetCurrentFace(const FaceProxy* face, const void* source) {
   return known;
 }
 
-int32_t IndexRemapper::remap(uint32_t v) {
+namespace {
+// Reports stay out of the remapping loops, which run once per corner.
+[[gnu::cold, gnu::noinline]] void reportRemapCheck(const char* condition, int line) {
+  ReportTranslatorCheck(condition, line);
+}
+}  // namespace
+
+inline int32_t IndexRemapper::remap(uint32_t v) {
   const uint64_t originalIndexWithOffset = currentOffset_ + v;
-  if (originalIndexWithOffset >= oldToNewIndices_.size()) {
-    ReportTranslatorCheck("originalIndexWithOffset < oldToNewIndices_.size()", 215);
+  if (originalIndexWithOffset >= oldToNewIndices_.size()) [[unlikely]] {
+    reportRemapCheck("originalIndexWithOffset < oldToNewIndices_.size()", 215);
     return -1;
   }
   int32_t& newIndex = oldToNewIndices_[originalIndexWithOffset];
   if (newIndex >= 0) return newIndex;
-  if (static_cast<uint64_t>(numNewIndices_) >= newToOldIndices_.size()) {
-    ReportTranslatorCheck("0 <= newIndex && newIndex < newToOldIndices_.size()", 219);
+  if (static_cast<uint64_t>(numNewIndices_) >= newToOldIndices_.size()) [[unlikely]] {
+    reportRemapCheck("0 <= newIndex && newIndex < newToOldIndices_.size()", 219);
     return -1;
   }
   newIndex = numNewIndices_++;
@@ -45,22 +56,23 @@ int32_t IndexRemapper::remap(uint32_t v) {
 
 template <bool FloatOffset>
 void IndexRemapper::RemapTriangle(uint32_t a, uint32_t b, uint32_t c, TriangleCursor& cursor) {
-  if (!currentGP_) {
-    ReportTranslatorCheck("currentGP_", 212);
+  if (!currentGP_) [[unlikely]] {
+    reportRemapCheck("currentGP_", 212);
     return;
   }
   const uint32_t corners[3] = {FloatOffset ? a / 3 : a, FloatOffset ? b / 3 : b, FloatOffset ? c / 3 : c};
-  if (corners[0] >= currentCount_ || corners[1] >= currentCount_ || corners[2] >= currentCount_) {
-    ReportTranslatorCheck("originalIndex < vb->getNumVertices()", 294);
+  if (corners[0] >= currentCount_ || corners[1] >= currentCount_ || corners[2] >= currentCount_) [[unlikely]] {
+    reportRemapCheck("originalIndex < vb->getNumVertices()", 294);
     return;
   }
-  if (cursor.end - cursor.next < 3) {
-    ReportTranslatorCheck("cursor.next + 3 <= cursor.end", 221);
+  if (cursor.end - cursor.next < 3) [[unlikely]] {
+    reportRemapCheck("cursor.next + 3 <= cursor.end", 221);
     return;
   }
   int32_t newIndices[3];
   for (int k = 0; k < 3; ++k)
-    if ((newIndices[k] = remap(corners[k])) < 0) return;
+    if ((newIndices[k] = remap(corners[k])) < 0) [[unlikely]]
+      return;
   for (int32_t n : newIndices) *cursor.next++ = static_cast<uint32_t>(n);
 }
 

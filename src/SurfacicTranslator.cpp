@@ -50,7 +50,8 @@ OrbMaterialApplication* inheritedApplicationOf(const OrbSGObserver& observer, co
 KOV3x3Matrix uvTransformOf(const OrbSGOccurrenceNode& node) {
   KOV3x3Matrix transform;
   if (!has(node.presence, OrbSGHasTextureMatrix)) return transform;
-  const auto* feature = static_cast<const OrbSGTextureMatrixFeature*>(node.features.GetFeature(OrbSGTextureMatrixFeatureId));
+  const auto* feature =
+      static_cast<const OrbSGTextureMatrixFeature*>(node.features.GetFeature(OrbSGTextureMatrixFeatureId));
   if (!feature || !feature->matrix) return transform;
   KOVMathDirectionf u, v, w;
   KOVMathPointf origin(0, 0, 0);
@@ -69,7 +70,8 @@ void setMaterials(const PrimitiveApplicationMap& primitives, const OrbSGOccurren
       continue;
     }
     if (!application->GetGraphicMaterial()) ReportTranslatorCheck("appl->GetGraphicMaterial()", 108);
-    const int material = document.materialTranslator.GetMaterialIndex(OrbMaterialApplicationInfo(application, &uvTransform));
+    const int material =
+        document.materialTranslator.GetMaterialIndex(OrbMaterialApplicationInfo(application, &uvTransform));
     meshNode.SetPrimitiveMaterial(k, material);
   }
 }
@@ -112,7 +114,8 @@ bool isComplete(const GeometryBuffer& buffer) {
 // Bakes the projection that application maps onto UV slot 1, if any, into set 0.
 // A buffer without a set gets one to receive it.
 void generateTexCoords(OrbMaterialApplication& application, GeometryBuffer& buffer) {
-  const OrbMappingOperatorInfo mapping = application.GetMapping(application.GetMappingOnUVSlot(OrbMaterialEnum::UVSlot1));
+  const OrbMappingOperatorInfo mapping =
+      application.GetMapping(application.GetMappingOnUVSlot(OrbMaterialEnum::UVSlot1));
   if (mapping.mappingType == 0) return;
   const std::size_t numVertices = buffer.positions.size() / 3;
   if (buffer.numUVSets == 0) {
