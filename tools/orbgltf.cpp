@@ -1,6 +1,7 @@
 // orbgltf: plays the host application around the module. It imports a glTF
 // file and prints the host tree that came back, or exports that tree again
-// (through the host's scene-graph observer, as any export runs).
+// (through the host's scene-graph observer, as any export runs); or it exports
+// the built-in sample assembly.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,17 +17,21 @@
 #include "KOVVizVertexBuffer.h"
 #include "OrbExportToGltf.h"
 #include "OrbGltfReader.h"
+#include "SampleAssembly.h"
 
 namespace {
 const char* const kUsage =
     "usage: orbgltf print FILE\n"
     "       orbgltf convert IN OUT [--glb] [--embed-images] [--embed-buffers]\n"
+    "       orbgltf sample OUT [--glb] [--embed-images] [--embed-buffers]\n"
     "\n"
     "  print FILE    import FILE (.gltf or .glb) and print the host tree: node\n"
     "                matrices, shared mesh reps and, per primitive, its vertex,\n"
     "                triangle and UV counts and its bounding sphere\n"
     "  convert IN OUT\n"
     "                import IN and export the host tree to OUT\n"
+    "  sample OUT    export the built-in sample assembly (placed parts, colours,\n"
+    "                a projected mapping) to OUT\n"
     "\n"
     "options:\n"
     "  --glb            write OUT as binary .glb\n"
@@ -131,7 +136,21 @@ struct Arguments {
   OrbGltfExportSettings exportSettings;
 };
 
+int exportTree(KOVRep& root, const char* path, const OrbGltfExportSettings& settings) {
+  OrbExportToGltf exporter;
+  return exporter.Export(KOVUnicodeString(path), root, settings) == 0 ? 0 : 1;
+}
+
+int exportSample(const Arguments& arguments) {
+  if (arguments.files.size() != 1) return usageError("sample needs one OUT");
+  KOV3DBagRep* assembly = BuildSampleAssembly();
+  const int status = exportTree(*assembly, arguments.files[0], arguments.exportSettings);
+  assembly->Release();
+  return status;
+}
+
 int run(const Arguments& arguments) {
+  if (arguments.command == "sample") return exportSample(arguments);
   const bool convert = arguments.command == "convert";
   if (arguments.files.size() != (convert ? 2u : 1u))
     return usageError(convert ? "convert needs IN and OUT" : "print needs one FILE");
@@ -141,8 +160,7 @@ int run(const Arguments& arguments) {
     TreePrinter().Print(*result.root, 0);
     return 0;
   }
-  OrbExportToGltf exporter;
-  return exporter.Export(KOVUnicodeString(arguments.files[1]), *result.root, arguments.exportSettings) == 0 ? 0 : 1;
+  return exportTree(*result.root, arguments.files[1], arguments.exportSettings);
 }
 }  // namespace
 
@@ -172,7 +190,7 @@ int main(int argc, char** argv) {
       arguments.files.push_back(argv[i]);
   }
   if (arguments.command.empty()) return usageError("no command given");
-  if (arguments.command != "print" && arguments.command != "convert")
+  if (arguments.command != "print" && arguments.command != "convert" && arguments.command != "sample")
     return usageError(("unknown command " + arguments.command).c_str());
   return run(arguments);
 }

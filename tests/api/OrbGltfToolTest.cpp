@@ -3,7 +3,9 @@
 
 #include <sys/wait.h>
 
+#include "GltfValidator.h"
 #include "ShellCommand.h"
+#include "TempDirectory.h"
 
 namespace {
 ShellCommandResult orbgltf(const std::string& arguments) {
@@ -41,4 +43,19 @@ TEST(OrbGltfTool, FailsClearlyOnBadUse) {
   EXPECT_EQ(exitCode(orbgltf("print")), 2);
   EXPECT_EQ(exitCode(orbgltf("convert " + kQuad)), 2);
   EXPECT_EQ(exitCode(orbgltf("print --frobnicate " + kQuad)), 2);
+  EXPECT_EQ(exitCode(orbgltf("sample")), 2);
+  EXPECT_EQ(exitCode(orbgltf("sample /nonexistent/folder/assembly.glb --glb")), 1);
+}
+
+TEST(OrbGltfTool, ExportsTheSampleAssembly) {
+  orbtest::TempDirectory directory;
+  const std::string text = directory.File("assembly.gltf"), binary = directory.File("assembly.glb");
+  EXPECT_EQ(orbgltf("sample " + ShellQuoted(text)).output, "writing glTF succeeded: " + text + "\n");
+  EXPECT_EQ(exitCode(orbgltf("sample " + ShellQuoted(binary) + " --glb")), 0);
+  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"assembly.bin", "assembly.glb", "assembly.gltf"}));
+  if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed";
+  for (const std::string& path : {text, binary}) {
+    const ValidatorReport report = ValidateGltfFile(path);
+    EXPECT_TRUE(report.ran && report.errors == 0) << path << "\n" << report.text;
+  }
 }
