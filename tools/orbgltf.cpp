@@ -1,7 +1,7 @@
 // orbgltf: plays the host application around the module. It imports a glTF
 // file and prints the host tree that came back, or exports that tree again
 // (through the host's scene-graph observer, as any export runs); or it exports
-// the built-in sample assembly.
+// a built-in scene: the sample assembly or the material sampler.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +17,7 @@
 #include "KOVVizVertexBuffer.h"
 #include "OrbExportToGltf.h"
 #include "OrbGltfReader.h"
+#include "MaterialSampler.h"
 #include "SampleAssembly.h"
 
 namespace {
@@ -24,6 +25,7 @@ const char* const kUsage =
     "usage: orbgltf print FILE\n"
     "       orbgltf convert IN OUT [--glb] [--embed-images] [--embed-buffers]\n"
     "       orbgltf sample OUT [--glb] [--embed-images] [--embed-buffers]\n"
+    "       orbgltf materials OUT [--glb] [--embed-images] [--embed-buffers]\n"
     "\n"
     "  print FILE    import FILE (.gltf or .glb) and print the host tree: node\n"
     "                matrices, shared mesh reps and, per primitive, its vertex,\n"
@@ -32,6 +34,10 @@ const char* const kUsage =
     "                import IN and export the host tree to OUT\n"
     "  sample OUT    export the built-in sample assembly (placed parts, colours,\n"
     "                a projected mapping) to OUT\n"
+    "  materials OUT export the built-in material sampler (Basic, legacy and\n"
+    "                physically based materials, textured or not) to OUT; with\n"
+    "                _GLTF_EXPORT_UNOFFICIAL_EXTENSIONS set, with the vendor\n"
+    "                material extensions too\n"
     "\n"
     "options:\n"
     "  --glb            write OUT as binary .glb\n"
@@ -141,16 +147,18 @@ int exportTree(KOVRep& root, const char* path, const OrbGltfExportSettings& sett
   return exporter.Export(KOVUnicodeString(path), root, settings) == 0 ? 0 : 1;
 }
 
-int exportSample(const Arguments& arguments) {
-  if (arguments.files.size() != 1) return usageError("sample needs one OUT");
-  KOV3DBagRep* assembly = BuildSampleAssembly();
-  const int status = exportTree(*assembly, arguments.files[0], arguments.exportSettings);
-  assembly->Release();
+bool isBuiltInScene(const std::string& command) { return command == "sample" || command == "materials"; }
+
+int exportBuiltInScene(const Arguments& arguments) {
+  if (arguments.files.size() != 1) return usageError((arguments.command + " needs one OUT").c_str());
+  KOV3DBagRep* scene = arguments.command == "materials" ? BuildMaterialSampler() : BuildSampleAssembly();
+  const int status = exportTree(*scene, arguments.files[0], arguments.exportSettings);
+  scene->Release();
   return status;
 }
 
 int run(const Arguments& arguments) {
-  if (arguments.command == "sample") return exportSample(arguments);
+  if (isBuiltInScene(arguments.command)) return exportBuiltInScene(arguments);
   const bool convert = arguments.command == "convert";
   if (arguments.files.size() != (convert ? 2u : 1u))
     return usageError(convert ? "convert needs IN and OUT" : "print needs one FILE");
@@ -190,7 +198,7 @@ int main(int argc, char** argv) {
       arguments.files.push_back(argv[i]);
   }
   if (arguments.command.empty()) return usageError("no command given");
-  if (arguments.command != "print" && arguments.command != "convert" && arguments.command != "sample")
+  if (arguments.command != "print" && arguments.command != "convert" && !isBuiltInScene(arguments.command))
     return usageError(("unknown command " + arguments.command).c_str());
   return run(arguments);
 }
