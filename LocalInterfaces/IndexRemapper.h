@@ -37,7 +37,8 @@ public:
   // Sizes both index maps for the sources added so far and clears the counters.
   void Reset();
   // Makes face the current face, reading its indices within source. False, and
-  // no face current, when source was never added.
+  // no face current, when source was never added or does not fit the slots
+  // sized by Reset (reported).
   bool SetCurrentFace(const FaceProxy* face, const void* source);
 
   // Remaps the corners a, b, c (vertex indices, or float offsets when
@@ -56,10 +57,6 @@ private:
     uint64_t baseOffset;
     uint64_t vertexCount;
   };
-
-  // The new index of vertex v of the current source, numbering it on first use;
-  // -1 (reported) when a map would be overrun.
-  int32_t remap(uint32_t v);
 
   std::vector<OldIndex> newToOldIndices_;
   std::vector<int32_t> oldToNewIndices_;

@@ -21,15 +21,6 @@ void IndexRemapper::Reset() {
   currentCount_ = 0;
 }
 
-bool IndexRemapper::SetCurrentFace(const FaceProxy* face, const void* source) {
-  const auto found = vertexSources_.find(source);
-  const bool known = found != vertexSources_.end();
-  currentGP_ = known ? face : nullptr;
-  currentOffset_ = known ? found->second.baseOffset : 0;
-  currentCount_ = known ? found->second.vertexCount : 0;
-  return known;
-}
-
 namespace {
 // Reports stay out of the remapping loops, which run once per corner.
 [[gnu::cold, gnu::noinline]] void reportRemapCheck(const char* condition, int line) {
@@ -37,21 +28,21 @@ namespace {
 }
 }  // namespace
 
-inline int32_t IndexRemapper::remap(uint32_t v) {
-  const uint64_t originalIndexWithOffset = currentOffset_ + v;
-  if (originalIndexWithOffset >= oldToNewIndices_.size()) [[unlikely]] {
+bool IndexRemapper::SetCurrentFace(const FaceProxy* face, const void* source) {
+  currentGP_ = nullptr;
+  currentOffset_ = currentCount_ = 0;
+  const auto found = vertexSources_.find(source);
+  if (found == vertexSources_.end()) return false;
+  // Every vertex of the source is a slot, so no corner below the source's count
+  // needs a slot check of its own.
+  if (found->second.baseOffset + found->second.vertexCount > oldToNewIndices_.size()) {
     reportRemapCheck("originalIndexWithOffset < oldToNewIndices_.size()", 215);
-    return -1;
+    return false;
   }
-  int32_t& newIndex = oldToNewIndices_[originalIndexWithOffset];
-  if (newIndex >= 0) return newIndex;
-  if (static_cast<uint64_t>(numNewIndices_) >= newToOldIndices_.size()) [[unlikely]] {
-    reportRemapCheck("0 <= newIndex && newIndex < newToOldIndices_.size()", 219);
-    return -1;
-  }
-  newIndex = numNewIndices_++;
-  newToOldIndices_[newIndex] = {v, currentGP_};
-  return newIndex;
+  currentGP_ = face;
+  currentOffset_ = found->second.baseOffset;
+  currentCount_ = found->second.vertexCount;
+  return true;
 }
 
 template <bool FloatOffset>
@@ -69,11 +60,24 @@ void IndexRemapper::RemapTriangle(uint32_t a, uint32_t b, uint32_t c, TriangleCu
     reportRemapCheck("cursor.next + 3 <= cursor.end", 221);
     return;
   }
-  int32_t newIndices[3];
-  for (int k = 0; k < 3; ++k)
-    if ((newIndices[k] = remap(corners[k])) < 0) [[unlikely]]
-      return;
-  for (int32_t n : newIndices) *cursor.next++ = static_cast<uint32_t>(n);
+  // The counter stays local while the maps are written, which it cannot alias.
+  int32_t* const slots = oldToNewIndices_.data() + currentOffset_;
+  int32_t numNewIndices = numNewIndices_;
+  for (int k = 0; k < 3; ++k) {
+    int32_t& newIndex = slots[corners[k]];
+    if (newIndex < 0) {
+      if (static_cast<uint64_t>(numNewIndices) >= newToOldIndices_.size()) [[unlikely]] {
+        reportRemapCheck("0 <= newIndex && newIndex < newToOldIndices_.size()", 219);
+        numNewIndices_ = numNewIndices;
+        return;
+      }
+      newIndex = numNewIndices++;
+      newToOldIndices_[newIndex] = {corners[k], currentGP_};
+    }
+    cursor.next[k] = static_cast<uint32_t>(newIndex);
+  }
+  numNewIndices_ = numNewIndices;
+  cursor.next += 3;
 }
 
 namespace {
