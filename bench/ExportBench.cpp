@@ -2,7 +2,8 @@
 // parts, each placed 4 times) to .gltf with its .bin and to .glb, and, for
 // comparison, tinygltf's own WriteGltfSceneToFile of the model that the export
 // wrote, read back. Further runs show the cost of extra instances (which should
-// add only their nodes) and how the cost grows with the triangle count.
+// add only their nodes) and how the cost grows with the triangle count, beside
+// tinygltf's write of the same models.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -69,20 +70,17 @@ long exportScene(KOVRep& root, bool binary) {
   return status;
 }
 
-void run(benchmark::State& state, const Scene& scene, bool binary) {
+void runExport(benchmark::State& state, const Scene& scene, bool binary) {
   for (auto _ : state)
     if (exportScene(*scene.root, binary) != 0) state.SkipWithError("the export failed");
   state.counters["triangles"] = double(scene.triangles);
   state.SetComplexityN(static_cast<int64_t>(scene.triangles));
 }
 
-void BM_Export(benchmark::State& state) { run(state, defaultScene(), state.range(0) != 0); }
-
-// The model that the export wrote, read back, written by tinygltf itself with
-// the export's flags (pretty printing, external or binary buffer).
-void BM_TinyGltfWrite(benchmark::State& state) {
-  const bool binary = state.range(0) != 0;
-  if (exportScene(*defaultScene().root, binary) != 0) return state.SkipWithError("the export failed");
+// The model that the export of scene wrote, read back, written by tinygltf
+// itself with the export's flags (pretty printing, external or binary buffer).
+void runTinyGltfWrite(benchmark::State& state, const Scene& scene, bool binary) {
+  if (exportScene(*scene.root, binary) != 0) return state.SkipWithError("the export failed");
   tinygltf::TinyGLTF gltf;
   tinygltf::Model model;
   std::string error, warning;
@@ -92,27 +90,34 @@ void BM_TinyGltfWrite(benchmark::State& state) {
   const std::string path = (outputDirectory() / (binary ? "tinygltf.glb" : "tinygltf.gltf")).string();
   for (auto _ : state)
     if (!gltf.WriteGltfSceneToFile(&model, path, false, false, true, binary)) state.SkipWithError("the write failed");
-  state.counters["triangles"] = double(defaultScene().triangles);
+  state.counters["triangles"] = double(scene.triangles);
+  state.SetComplexityN(static_cast<int64_t>(scene.triangles));
 }
+
+void BM_Export(benchmark::State& state) { runExport(state, defaultScene(), state.range(0) != 0); }
+void BM_TinyGltfWrite(benchmark::State& state) { runTinyGltfWrite(state, defaultScene(), state.range(0) != 0); }
 
 // The same parts placed 1, 4 or 16 times.
 void BM_ExportInstances(benchmark::State& state) {
   const Scene scene{LargeAssemblyShape{.numParts = 300, .instancesPerPart = int(state.range(0))}};
-  run(state, scene, true);
+  runExport(state, scene, true);
   state.counters["instances"] = double(300 * state.range(0));
 }
 
-// 300 parts of growing grids: the cost per triangle should stay flat.
-void BM_ExportTriangles(benchmark::State& state) {
-  const Scene scene{LargeAssemblyShape{.numParts = 300, .instancesPerPart = 1, .gridSize = int(state.range(0))}};
-  run(state, scene, true);
+// 300 parts of growing grids, each placed once: the export's growth beside tinygltf's.
+LargeAssemblyShape gridShape(const benchmark::State& state) {
+  return {.numParts = 300, .instancesPerPart = 1, .gridSize = int(state.range(0))};
 }
+void BM_ExportTriangles(benchmark::State& state) { runExport(state, Scene(gridShape(state)), true); }
+void BM_TinyGltfWriteTriangles(benchmark::State& state) { runTinyGltfWrite(state, Scene(gridShape(state)), true); }
 }  // namespace
 
 BENCHMARK(BM_Export)->ArgName("binary")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TinyGltfWrite)->ArgName("binary")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportInstances)->ArgName("instances")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTriangles)->ArgName("grid")->Arg(10)->Arg(20)->Arg(41)->Arg(58)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinyGltfWriteTriangles)->ArgName("grid")->Arg(10)->Arg(20)->Arg(41)->Arg(58)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
