@@ -9,6 +9,7 @@
 
 #include "ExportDocument.h"
 #include "ExportHash.h"
+#include "HostMaterials.h"
 #include "KOV3DBagRep.h"
 #include "KOVCheck.h"
 #include "KOVGraphicMaterial.h"
@@ -18,6 +19,7 @@
 #include "OccurrenceDispatch.h"
 #include "OrbMaterialApplication.h"
 #include "OrbMaterialApplicationInfo.h"
+#include "OrbMaterialStrings.h"
 #include "OrbSGHandlers.h"
 #include "OrbSGObserver.h"
 #include "OrbSGSubscribers.h"
@@ -361,6 +363,32 @@ TEST_F(SurfacicTranslation, AProjectedMappingGivesABufferItsFirstSet) {
     EXPECT_FLOAT_EQ(buffers[0].texCoords[2 * i + 1], vb->GetVertices()[3 * i + 1]);
   }
   EXPECT_EQ(buffers[0].groupKey.application, KOVMaterialApplicationOperations::GetImpl(projected));
+}
+
+// The texture matrix of an occurrence reaches its material as a UV transform
+// made of the matrix's U and V axes and origin, without their z components.
+TEST_F(SurfacicTranslation, TheOccurrencesTextureMatrixReachesItsMaterial) {
+  HostRef<OrbMaterial> material = orbtest::MakeMaterial(orbtest::BasicModel());
+  material->SetParameterTexture(orbtest::ParameterIndex(material.get(), OrbMaterialStrings::g_Texture),
+                                orbtest::MakeTexture(1, 1, KOVPixelRGB8, {9, 9, 9}));
+  KOVMaterialApplication textured;
+  KOVMaterialApplicationOperations::SetMaterial(&textured, orbtest::MakeGraphicMaterial(9, material.get()).get());
+  OrbMaterialApplication* impl = KOVMaterialApplicationOperations::GetImpl(textured);
+  SurfacicRepBuilder part;
+  part.SharedBuffer(vb_.get()).Face(kTriangle).Application(textured);
+  KOV4x4Matrix textureMatrix;
+  textureMatrix.SetComponents({2, 0.5, 7}, {-0.5, 2, 8}, {0, 0, 3}, {0.25, 0.5, 9});
+  place(part.Rep(), 0)->SetTextureMatrix(textureMatrix);
+  translate();
+
+  ExportDocument expected;
+  const KOV3x3Matrix uv(KOVMathVector2Df(2, 0.5f), KOVMathVector2Df(-0.5f, 2), KOVMathPoint2Df(0.25f, 0.5f));
+  const int expectedIndex = expected.materialTranslator.GetMaterialIndex(OrbMaterialApplicationInfo(impl, &uv));
+  ASSERT_GE(expectedIndex, 0);
+  ASSERT_EQ(node(0).primitives.size(), 1u);
+  const tinygltf::Material& written = document_.model->materials.at(node(0).primitives[0].material);
+  EXPECT_EQ(written.pbrMetallicRoughness.baseColorTexture.extensions.count("KHR_texture_transform"), 1u);
+  EXPECT_TRUE(written == expected.model->materials.at(expectedIndex));
 }
 
 // Without features in the leaf record, the node's own container answers when
