@@ -71,6 +71,12 @@ struct VertexRun : FaceRun {
     singleNormal = face->getSingleNormal();
   }
 
+  // The face's single normal, else the buffer's normal of vertex i, else +Z.
+  const float* normalOf(uint32_t i) const {
+    if (singleNormal) return singleNormal;
+    return i < numNormals ? normals + 3 * uint64_t{i} : kDefaultNormal;
+  }
+
   const float* vertices = nullptr;
   const float* normals = nullptr;
   uint64_t numNormals = 0;
@@ -84,12 +90,11 @@ void copyPositionsAndNormals(const IndexRemapper& remapper, GeometryBuffer& buff
       remapper, [](const FaceProxy* face) { return VertexRun(face); },
       [&](int32_t n, uint32_t i, const VertexRun& run) {
         const float* position = run.vertices + 3 * uint64_t{i};
-        const float* normal = run.singleNormal           ? run.singleNormal
-                              : i < run.numNormals ? run.normals + 3 * uint64_t{i}
-                                                         : kDefaultNormal;
+        const float* normal = run.normalOf(i);
+        const std::size_t at = 3 * std::size_t(n);
         for (int c = 0; c < 3; ++c) {
-          positions[3 * n + c] = position[c] * kMillimetresToMetres;
-          normals[3 * n + c] = normal[c];
+          positions[at + c] = position[c] * kMillimetresToMetres;
+          normals[at + c] = normal[c];
         }
       });
 }
@@ -132,8 +137,9 @@ float* GatherTexCoords(const std::string& setName, const IndexRemapper& remapper
       remapper, [&setName](const FaceProxy* face) { return TexCoordRun(face, setName); },
       [output](int32_t n, uint32_t i, const TexCoordRun& run) {
         if (i >= run.numCoordinates) return;
-        output[2 * n] = run.coordinates[i * run.dimension];
-        output[2 * n + 1] = run.coordinates[i * run.dimension + 1];
+        const float* uv = run.coordinates + i * run.dimension;
+        output[2 * std::size_t(n)] = uv[0];
+        output[2 * std::size_t(n) + 1] = uv[1];
       });
   return end;
 }
