@@ -6,37 +6,22 @@
 // tinygltf's write of the same models.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <tiny_gltf.h>
 
+#include "BenchSupport.h"
 #include "KOV3DBagRep.h"
 #include "KOVUnicodeString.h"
 #include "LargeAssembly.h"
 #include "OrbExportToGltf.h"
 
 namespace {
-namespace fs = std::filesystem;
 
-// A scratch folder for the written files, removed at exit.
-const fs::path& outputDirectory() {
-  static const struct Directory {
-    Directory() : path(fs::temp_directory_path() / ("orb-export-bench-" + std::to_string(::getpid()))) {
-      fs::create_directories(path);
-    }
-    ~Directory() { fs::remove_all(path); }
-    fs::path path;
-  } directory;
-  return directory.path;
+std::string outputPath(bool binary) {
+  return (bench::ScratchDirectory() / (binary ? "large.glb" : "large.gltf")).string();
 }
-
-std::string outputPath(bool binary) { return (outputDirectory() / (binary ? "large.glb" : "large.gltf")).string(); }
 
 struct Scene {
   explicit Scene(const LargeAssemblyShape& shape)
@@ -53,21 +38,11 @@ const Scene& defaultScene() {
   return scene;
 }
 
-// Standard output goes to /dev/null while the export prints its outcome line,
-// which would otherwise come once per iteration.
 long exportScene(KOVRep& root, bool binary) {
   OrbGltfExportSettings settings;
   settings.writeBinary = binary;
-  std::fflush(stdout);
-  const int saved = ::dup(STDOUT_FILENO);
-  const int null = ::open("/dev/null", O_WRONLY);
-  ::dup2(null, STDOUT_FILENO);
-  ::close(null);
-  const long status = OrbExportToGltf().Export(outputPath(binary).c_str(), root, settings);
-  std::fflush(stdout);
-  ::dup2(saved, STDOUT_FILENO);
-  ::close(saved);
-  return status;
+  return bench::WithoutStandardOutput(
+      [&] { return OrbExportToGltf().Export(outputPath(binary).c_str(), root, settings); });
 }
 
 void runExport(benchmark::State& state, const Scene& scene, bool binary) {
@@ -87,7 +62,7 @@ void runTinyGltfWrite(benchmark::State& state, const Scene& scene, bool binary) 
   const bool loaded = binary ? gltf.LoadBinaryFromFile(&model, &error, &warning, outputPath(binary))
                              : gltf.LoadASCIIFromFile(&model, &error, &warning, outputPath(binary));
   if (!loaded) return state.SkipWithError(error.c_str());
-  const std::string path = (outputDirectory() / (binary ? "tinygltf.glb" : "tinygltf.gltf")).string();
+  const std::string path = (bench::ScratchDirectory() / (binary ? "tinygltf.glb" : "tinygltf.gltf")).string();
   for (auto _ : state)
     if (!gltf.WriteGltfSceneToFile(&model, path, false, false, true, binary)) state.SkipWithError("the write failed");
   state.counters["triangles"] = double(scene.triangles);
