@@ -1,5 +1,6 @@
-// Textured materials written in every image form: valid documents whose
-// images read back, row by row, as the host's textures.
+// Textured materials exported in every image form: valid documents whose
+// images read back, row by row, as the host's textures, and whose texture
+// transforms the import turns back into the host's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,13 +9,20 @@
 #include <vector>
 
 #include "ExportFixtures.h"
-#include "ExporterCore.h"
 #include "GltfValidator.h"
 #include "HostMaterials.h"
 #include "ImportContext.h"
+#include "KOV3DBagRep.h"
+#include "KOVMaterialApplication.h"
+#include "KOVOrbTextureCoordinateSet.h"
+#include "KOVSurfacicRep.h"
+#include "KOVUnicodeString.h"
+#include "KOVVizVertexBuffer.h"
 #include "MaterialInspect.h"
-#include "OrbMaterialApplicationInfo.h"
+#include "OrbExportToGltf.h"
+#include "OrbMaterialApplication.h"
 #include "OrbMaterialStrings.h"
+#include "SceneParts.h"
 #include "TempDirectory.h"
 
 namespace {
@@ -30,33 +38,42 @@ struct ApplicationUV {
   float scale = 1, rotation = 0.5f, u = 0, v = 0;
 };
 
-// An export of one triangle whose Basic material shows texture.
-class TexturedDocument {
+// A square tile whose Basic material shows texture, mapped through a set of
+// texture coordinates running 0 to 1 across it, exported as a host would.
+class TexturedTile {
 public:
-  explicit TexturedDocument(const IOrbTexturePtr& texture, const ApplicationUV& uv = {}) {
-    material_->SetParameterTexture(ParameterIndex(material_.get(), OrbMaterialStrings::g_Texture), texture);
-    application_.SetGraphicMaterial(MakeGraphicMaterial(9, material_.get()).get());
-    application_.SetUVScale(uv.scale);
-    application_.SetUVRotation(uv.rotation);
-    application_.SetUVTranslation(uv.u, uv.v);
-    core.document.geometryCache[1] = {MakeGeometryBuffer(3, 3, 1)};
-    ExportMeshNode& node = *core.document.AddMeshNode();
-    node.geometryHash = 1;
-    node.AddPrimitive(0, 0xFFFFFFFF);
-    node.SetPrimitiveMaterial(0, core.document.materialTranslator.GetMaterialIndex({&application_, &uv_}));
+  explicit TexturedTile(const IOrbTexturePtr& texture, const ApplicationUV& uv = {}) {
+    const HostRef<OrbMaterial> material = MakeMaterial(BasicModel());
+    material->SetParameterTexture(ParameterIndex(material.get(), OrbMaterialStrings::g_Texture), texture);
+    KOVMaterialApplication application;
+    KOVMaterialApplicationOperations::SetMaterial(&application, MakeGraphicMaterial(9, material.get()).get());
+    KOVMaterialApplicationOperations::SetExplicitMapping(&application, OrbMaterialEnum::UVSlot1, "tile", nullptr);
+    OrbMaterialApplication& own = *KOVMaterialApplicationOperations::GetImpl(application);
+    own.SetUVScale(uv.scale);
+    own.SetUVRotation(uv.rotation);
+    own.SetUVTranslation(uv.u, uv.v);
+
+    const HostRef<KOVVizVertexBuffer> buffer(
+        samples::MakeBuffer({0, 0, 0, 30, 0, 0, 30, 30, 0, 0, 30, 0}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}));
+    const HostRef<KOVOrbTextureCoordinateSet> set(
+        KOVOrbTextureCoordinateSet::Create("tile", 2, {0, 1, 1, 1, 1, 0, 0, 0}));
+    buffer->AddTextureCoordinateSet(set.get());
+    const HostRef<KOVSurfacicRep> tile(KOVSurfacicRep::CreateRep());
+    samples::AddFace(*tile.get(), {.triangles = {0, 1, 2, 0, 2, 3}}, KOVGraphicAttribute{}, buffer.get());
+    tile->SetFaceMaterialApplication(0, &application);
+    root_->AddChild(tile.get());
   }
 
   bool Write(const std::string& path, const OrbGltfExportSettings& settings) {
-    core.settings = settings;
-    return core.WriteGltf(path.c_str());
+    testing::internal::CaptureStdout();
+    const long status = OrbExportToGltf().Export(KOVUnicodeString(path.c_str()), *root_.get(), settings);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "writing glTF succeeded: " + path + "\n");
+    return status == 0;
   }
 
-  ExporterCore core;
-
 private:
-  orbtest::HostRef<OrbMaterial> material_ = MakeMaterial(BasicModel());
-  OrbMaterialApplication application_;
-  KOV3x3Matrix uv_;
+  HostRef<KOV3DBagRep> root_{KOV3DBagRep::CreateRep()};
 };
 
 // The RGB samples of a decoded image, whatever its component count.
@@ -89,7 +106,7 @@ protected:
 };
 
 TEST_P(TexturedExport, ReadsBackTheTextureRowByRow) {
-  TexturedDocument document(MakeTexture(3, 2, KOVPixelRGB8, kAsymmetric));
+  TexturedTile document(MakeTexture(3, 2, KOVPixelRGB8, kAsymmetric));
   ASSERT_TRUE(document.Write(path, GetParam().settings));
   EXPECT_EQ(directory.FileNames(), GetParam().files);
   const tinygltf::Model model = LoadWrittenModel(path, GetParam().settings.writeBinary);
@@ -106,7 +123,7 @@ TEST_P(TexturedExport, ReadsBackTheTextureRowByRow) {
 
 TEST_P(TexturedExport, PassesTheValidator) {
   if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed";
-  TexturedDocument document(MakeTexture(3, 2, KOVPixelRGB8, kAsymmetric));
+  TexturedTile document(MakeTexture(3, 2, KOVPixelRGB8, kAsymmetric));
   ASSERT_TRUE(document.Write(path, GetParam().settings));
   const ValidatorReport report = ValidateGltfFile(path);
   ASSERT_TRUE(report.ran) << report.text;
@@ -119,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(ImageForms, TexturedExport, testing::ValuesIn(kForms),
 TEST(TexturedExports, TwoExportsIntoOneDirectoryKeepTheirOwnImages) {
   TempDirectory directory;
   const Bytes red = {255, 0, 0}, blue = {0, 0, 255};
-  TexturedDocument first(MakeTexture(1, 1, KOVPixelRGB8, red));
-  TexturedDocument second(MakeTexture(1, 1, KOVPixelRGB8, blue));
+  TexturedTile first(MakeTexture(1, 1, KOVPixelRGB8, red));
+  TexturedTile second(MakeTexture(1, 1, KOVPixelRGB8, blue));
   ASSERT_TRUE(first.Write(directory.File("first.gltf"), Settings(false, false, false)));
   ASSERT_TRUE(second.Write(directory.File("second.gltf"), Settings(false, false, false)));
   EXPECT_EQ(Rgb(LoadWrittenModel(directory.File("first.gltf"), false).images.at(0)), red);
@@ -134,7 +151,7 @@ TEST(TexturedExports, TextureTransformsComeBackFromTheImport) {
                                  ApplicationUV{1, 150 * degree, 0, 0.1f}}) {
     SCOPED_TRACE(uv.rotation / degree);
     TempDirectory directory;
-    TexturedDocument document(MakeTexture(1, 1, KOVPixelRGB8, {9, 9, 9}), uv);
+    TexturedTile document(MakeTexture(1, 1, KOVPixelRGB8, {9, 9, 9}), uv);
     ASSERT_TRUE(document.Write(directory.File("turned.gltf"), Settings(false, false, false)));
     const tinygltf::Model model = LoadWrittenModel(directory.File("turned.gltf"), false);
     const tinygltf::Value& transform =
