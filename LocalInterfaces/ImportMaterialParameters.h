@@ -7,11 +7,16 @@
 
 #include <tiny_gltf.h>
 
+#include "KOVMathTypes.h"
+
 class OrbMaterial;
 class OrbMaterialModel;
 
 // The index of a parameter by its name constant; negative when the model lacks it.
 int ParameterIndex(const OrbMaterialModel& model, const char* parameterName);
+
+// Writes a glTF colour factor (linear) as a host colour value, which is sRGB.
+void SetColorValue(OrbMaterial& material, int parameterIndex, const KOVMathVectorf& linear);
 
 // A number: an integer or real member as its value, any other member as 0.
 double ReadNumber(const std::string& key, const tinygltf::Value& extension, double defaultValue);

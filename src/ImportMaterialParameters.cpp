@@ -43,6 +43,12 @@ Info readTextureReference(const std::string& key, const tinygltf::Value& extensi
   return info;
 }
 
+// In double precision, so that 1 stays exactly 1.
+float linearToSrgb(float c) {
+  if (c <= 0.0031308f) return c * 12.92f;
+  return static_cast<float>(1.055 * std::pow(double{c}, 1 / 2.4) - 0.055);
+}
+
 bool isColor(const std::vector<double>& values) { return values.size() == 3 || values.size() == 4; }
 
 int hostWrap(int wrap) {
@@ -73,6 +79,10 @@ void setMinFilter(OrbMaterialTextureSampler& sampler, int minFilter) {
     }
 }
 }  // namespace
+
+void SetColorValue(OrbMaterial& material, int parameterIndex, const KOVMathVectorf& linear) {
+  material.SetParameterValue3f(parameterIndex, linearToSrgb(linear.x), linearToSrgb(linear.y), linearToSrgb(linear.z));
+}
 
 int ParameterIndex(const OrbMaterialModel& model, const char* parameterName) {
   return model.GetParameterIndex(KOVUnicodeString(parameterName));
@@ -147,13 +157,13 @@ void ImportContext::SetColorParameter(OrbMaterial* material, const OrbMaterialMo
   if (!materialModel || !material) return;
   const int parameter = ParameterIndex(*materialModel, parameterName);
   const bool hasValue = isColor(values);
-  const KOVMathVectorf color = hasValue ? KOVMathVectorf(static_cast<float>(values[0]), static_cast<float>(values[1]),
-                                                         static_cast<float>(values[2]))
-                                        : KOVMathVectorf(0, 0, 0);
-  if (hasValue) material->SetParameterValue3f(parameter, color.x, color.y, color.z);
+  const KOVMathVectorf factor = hasValue ? KOVMathVectorf(static_cast<float>(values[0]),
+                                                          static_cast<float>(values[1]), static_cast<float>(values[2]))
+                                         : KOVMathVectorf(0, 0, 0);
+  if (hasValue) SetColorValue(*material, parameter, factor);
   if (texture.index < 0) return;
   SetParameterTexture(material, materialIndex, model, texture, parameter, -1);
-  if (hasValue) material->SetParameterMADModifier3f(parameter, color, KOVMathVectorf(0, 0, 0));
+  if (hasValue) material->SetParameterMADModifier3f(parameter, factor, KOVMathVectorf(0, 0, 0));
 }
 
 // A texture whose indices name nothing, or whose image has no pixels, is

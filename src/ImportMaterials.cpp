@@ -85,8 +85,8 @@ private:
     const double distance = ReadNumber("attenuationDistance", extension, std::numeric_limits<double>::infinity());
     Float(g_attenuationDistance, static_cast<float>(distance * 1000));
     const std::vector<double> color = ReadVec3("attenuationColor", extension, 1);
-    material_.SetParameterValue3f(Index(g_attenuationColor), static_cast<float>(color[0]),
-                                  static_cast<float>(color[1]), static_cast<float>(color[2]));
+    SetColorValue(material_, Index(g_attenuationColor),
+                  KOVMathVectorf(static_cast<float>(color[0]), static_cast<float>(color[1]), static_cast<float>(color[2])));
   }
 
   void Transmission(const tinygltf::Value& extension) {
@@ -100,7 +100,10 @@ private:
           g_specularTint);
   }
 
+  // glTF's sheen has no weight: its presence is the host's full weight, which
+  // is off in a new material.
   void Sheen(const tinygltf::Value& extension) {
+    Float(g_sheen, 1);
     Color(ReadVec3("sheenColorFactor", extension, 0), ReadTextureInfo("sheenColorTexture", extension), g_sheenColor);
     Scalar(ReadNumber("sheenRoughnessFactor", extension, 0), ReadTextureInfo("sheenRoughnessTexture", extension),
            g_sheenRoughness, 3);

@@ -86,7 +86,7 @@ TEST(ImportTextured, SixteenBitAndMissingImages) {
   EXPECT_EQ(PixelsOf(*grey), (std::vector<unsigned char>{0xab, 0xab, 0xab, 0xff, 0x12, 0x12, 0x12, 0xff}));
   const OrbMaterial& missing = *materialOfNode(import, 1);
   EXPECT_EQ(TextureImageOf(missing, g_albedo), nullptr);
-  EXPECT_EQ(fixture::Value3f(missing, g_albedo), (std::array<float, 3>{0.5f, 0.25f, 1}));
+  EXPECT_EQ(fixture::Value3f(missing, g_albedo), (std::array<float, 3>{fixture::Srgb(0.5), fixture::Srgb(0.25), 1}));
   EXPECT_EQ(fixture::Modifier3f(missing, g_albedo), (std::array<float, 6>{0.5f, 0.25f, 1, 0, 0, 0}));
   EXPECT_EQ(TextureImageOf(missing, g_clearcoat), nullptr);
   EXPECT_EQ(fixture::Value1f(missing, g_clearcoat), 0.5f);

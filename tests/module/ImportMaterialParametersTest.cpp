@@ -19,6 +19,7 @@
 using fixture::Modifier1f;
 using fixture::Modifier3f;
 using fixture::PixelsOf;
+using fixture::Srgb;
 using fixture::TextureImageOf;
 using fixture::Value1f;
 using fixture::Value3f;
@@ -245,7 +246,7 @@ TEST(ImportParameters, ValuesTexturesAndModifiers) {
   EXPECT_EQ(fixture::SamplerOf(m, g_clearcoat).magFilter, OrbTextureFilterLinear);
 
   EXPECT_EQ(bench.Color({0.2, 0.4, 0.6, 0.5}, reference(1), g_albedo), "");
-  EXPECT_EQ(Value3f(m, g_albedo), (std::array<float, 3>{0.2f, 0.4f, 0.6f}));
+  EXPECT_EQ(Value3f(m, g_albedo), (std::array<float, 3>{Srgb(0.2), Srgb(0.4), Srgb(0.6)}));
   EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{0.2f, 0.4f, 0.6f, 0, 0, 0}));
   EXPECT_EQ(TextureImageOf(m, g_albedo), bench.context.images[0]);
   EXPECT_EQ(fixture::SamplerOf(m, g_albedo).wrapS, OrbTextureWrapMirroredRepeat);
@@ -284,7 +285,7 @@ TEST(ImportParameters, TexturesNamingNothingAreSkippedWithTheirValuesKept) {
     const OrbMaterial& m = *bench.material;
     EXPECT_EQ(Value1f(m, g_transparency), 0.5f);
     EXPECT_EQ(Modifier1f(m, g_transparency), (std::array<float, 2>{0.5f, 0}));
-    EXPECT_EQ(Value3f(m, g_albedo), (std::array<float, 3>{0.1f, 0.2f, 0.3f}));
+    EXPECT_EQ(Value3f(m, g_albedo), (std::array<float, 3>{Srgb(0.1), Srgb(0.2), Srgb(0.3)}));
     EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{0.1f, 0.2f, 0.3f, 0, 0, 0}));
     EXPECT_EQ(TextureImageOf(m, g_transparency), nullptr);
     EXPECT_EQ(TextureImageOf(m, g_albedo), nullptr);
@@ -333,4 +334,23 @@ TEST(ImportTextureTransform, BadListsFallBackToTheirDefaults) {
   EXPECT_EQ(bench.Scalar(1, reference(0, {{"offset", {0.5, 0.25}}}), g_roughness, -1, 1), "");
   ASSERT_TRUE(bench.Transform(g_roughness, t));
   expectMatrix(t, KOV3x3Matrix(KOVMathVector2Df(0.5f, 0.25f)));
+}
+
+TEST(ImportParameters, ColorValuesAreEncodedAsSrgbAndModifiersStayLinear) {
+  struct Case {
+    double linear;
+    float srgb;
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {0.001, 0.01292f}, {0.2140411, 0.5f}, {0.0508761, 0.25f}};
+  for (const Case& c : cases) {
+    Bench bench;
+    bench.Color({c.linear, c.linear, c.linear}, reference(0), g_specularTint);
+    const std::array<float, 3> value = Value3f(*bench.material, g_specularTint);
+    if (c.linear == 0 || c.linear == 1) {
+      EXPECT_EQ(value[0], c.srgb);
+    } else {
+      EXPECT_NEAR(value[0], c.srgb, 2e-6f) << c.linear;
+    }
+    EXPECT_EQ(Modifier3f(*bench.material, g_specularTint)[0], static_cast<float>(c.linear));
+  }
 }

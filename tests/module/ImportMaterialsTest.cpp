@@ -21,6 +21,7 @@ using fixture::GltfFixture;
 using fixture::Modifier1f;
 using fixture::Modifier3f;
 using fixture::PixelsOf;
+using fixture::Srgb;
 using fixture::TextureImageOf;
 using fixture::Value1f;
 using fixture::Value1i;
@@ -135,7 +136,8 @@ TEST(ImportMaterials, CorePropertiesWithoutTexturesAreValuesOnly) {
   const std::vector<Expected> expected[] = {
       {{g_albedo, {1, 1, 1}}, {g_emissionValue, {0}}, {g_emissionColor, {0, 0, 0}}, {g_metallic, {1}},
        {g_roughness, {1}}, {g_normal, {}}},
-      {{g_albedo, {0.2f, 0.4f, 0.6f}}, {g_emissionValue, {emission}}, {g_emissionColor, {0.3f, 0.6f, 0.9f}},
+      {{g_albedo, {Srgb(0.2), Srgb(0.4), Srgb(0.6)}}, {g_emissionValue, {emission}},
+       {g_emissionColor, {Srgb(0.3), Srgb(0.6), Srgb(0.9)}},
        {g_metallic, {0.25f}}, {g_roughness, {0.75f}}, {g_normal, {}}}};
   for (int i = 0; i < 2; ++i) {
     for (const Expected& e : expected[i]) expectParameter(converted, i, e, e.parameter);
@@ -166,7 +168,7 @@ TEST(ImportMaterials, CoreTexturesWithChannelsTransformsAndSamplers) {
        {{"pbrMetallicRoughness", {{"metallicRoughnessTexture", {{"index", 0}}}}}}});
   const Converted converted(f);
   EXPECT_EQ(converted.messages, "");
-  const std::vector<Expected> expected = {{g_albedo, {0.5f, 0.5f, 0.5f}, 1},
+  const std::vector<Expected> expected = {{g_albedo, {Srgb(0.5), Srgb(0.5), Srgb(0.5)}, 1},
                                           {g_normal, {}, 1},
                                           {g_emissionColor, {1, 1, 1}, 0},
                                           {g_metallic, {0.3f}, 0, 2},
@@ -201,13 +203,15 @@ TEST(ImportMaterials, Extensions) {
   const Case cases[] = {
       {"none", json::object(),
        {{g_thinWalled, {1}, -1, -1, true}, {g_attenuationDistance, {kInfinity}}, {g_transparency, {0}},
-        {g_specular, {1}}, {g_sheenColor, {1, 1, 1}}, {g_sheenRoughness, {1}}, {g_clearcoat, {0}}}},
+        {g_specular, {1}}, {g_sheen, {0}}, {g_sheenColor, {1, 1, 1}}, {g_sheenRoughness, {1}}, {g_clearcoat, {0}}}},
       {"empty volume", {{"KHR_materials_volume", json::object()}},
        {{g_thinWalled, {1}, -1, -1, true}, {g_attenuationDistance, {kInfinity}}, {g_attenuationColor, {1, 1, 1}}}},
       {"volume",
        {{"KHR_materials_volume",
          {{"thicknessFactor", 0.1}, {"attenuationDistance", 0.5}, {"attenuationColor", {0.1, 0.2, 0.3}}}}},
-       {{g_thinWalled, {0}, -1, -1, true}, {g_attenuationDistance, {500}}, {g_attenuationColor, {0.1f, 0.2f, 0.3f}}}},
+       {{g_thinWalled, {0}, -1, -1, true},
+        {g_attenuationDistance, {500}},
+        {g_attenuationColor, {Srgb(0.1), Srgb(0.2), Srgb(0.3)}}}},
       {"volume without thickness", {{"KHR_materials_volume", {{"thicknessFactor", 0}}}},
        {{g_thinWalled, {1}, -1, -1, true}}},
       {"empty transmission", {{"KHR_materials_transmission", json::object()}}, {{g_transparency, {0}}}},
@@ -221,15 +225,16 @@ TEST(ImportMaterials, Extensions) {
           {"specularTexture", first},
           {"specularColorFactor", {0.1, 0.2, 0.3}},
           {"specularColorTexture", second}}}},
-       {{g_specular, {0.5f}, 0, 3}, {g_specularTint, {0.1f, 0.2f, 0.3f}, 1}}},
-      {"empty sheen", {{"KHR_materials_sheen", json::object()}}, {{g_sheenColor, {0, 0, 0}}, {g_sheenRoughness, {0}}}},
+       {{g_specular, {0.5f}, 0, 3}, {g_specularTint, {Srgb(0.1), Srgb(0.2), Srgb(0.3)}, 1}}},
+      {"empty sheen", {{"KHR_materials_sheen", json::object()}},
+       {{g_sheen, {1}}, {g_sheenColor, {0, 0, 0}}, {g_sheenRoughness, {0}}}},
       {"sheen",
        {{"KHR_materials_sheen",
          {{"sheenColorFactor", {1, 0.5, 0}},
           {"sheenColorTexture", first},
           {"sheenRoughnessFactor", 0.7},
           {"sheenRoughnessTexture", second}}}},
-       {{g_sheenColor, {1, 0.5f, 0}, 0}, {g_sheenRoughness, {0.7f}, 1, 3}}},
+       {{g_sheenColor, {1, Srgb(0.5), 0}, 0}, {g_sheenRoughness, {0.7f}, 1, 3}}},
       {"empty clearcoat", {{"KHR_materials_clearcoat", json::object()}},
        {{g_clearcoat, {0}}, {g_clearcoatRoughness, {0}}, {g_clearcoatNormal, {}}}},
       {"clearcoat",

@@ -116,7 +116,7 @@ TEST(ImportSampleMaterials, ClearCoat) {
     EXPECT_EQ(Value1f(converted.Material(0), g_clearcoat), 0);
     EXPECT_EQ(Value1f(converted.Material(1), g_clearcoat), 1);
     EXPECT_EQ(Value1f(converted.Material(1), g_clearcoatRoughness), 0.03f);
-    EXPECT_EQ(fixture::Value3f(converted.Material(1), g_albedo), (std::array<float, 3>{0.5f, 0.02f, 0.01f}));
+    EXPECT_EQ(fixture::Value3f(converted.Material(1), g_albedo), (std::array<float, 3>{fixture::Srgb(0.5), fixture::Srgb(0.02), fixture::Srgb(0.01)}));
     EXPECT_EQ(Value1f(converted.Material(1), g_roughness), 0.44f);
     expectSize(TextureImageOf(converted.Material(4), g_clearcoat), 256, 256, KOVPixelRGBA8);  // the whole image
     EXPECT_EQ(Value1i(converted.Material(5), g_UseAlphaDiffuseChannel), 1);

@@ -1,5 +1,7 @@
 #include "MaterialInspect.h"
 
+#include <cmath>
+
 #include "KOVGraphicMaterial.h"
 #include "KOVPixelImage.h"
 #include "OrbMaterialApplication.h"
@@ -67,6 +69,11 @@ bool UVTransformOf(const KOVMaterialApplication& application, const OrbMaterial&
 
 std::vector<unsigned char> PixelsOf(const KOVPixelImage& image) {
   return {image.GetPixelsToRead(), image.GetPixelsToRead() + image.GetByteSize()};
+}
+
+float Srgb(double linear) {
+  const float c = static_cast<float>(linear);
+  return c <= 0.0031308f ? c * 12.92f : static_cast<float>(1.055 * std::pow(double{c}, 1 / 2.4) - 0.055);
 }
 
 }  // namespace fixture

@@ -32,4 +32,8 @@ bool UVTransformOf(const KOVMaterialApplication& application, const OrbMaterial&
 
 std::vector<unsigned char> PixelsOf(const KOVPixelImage& image);
 
+// The host value (sRGB) of a glTF colour factor component (linear), as the
+// import writes it: through single precision, then encoded in double.
+float Srgb(double linear);
+
 }  // namespace fixture

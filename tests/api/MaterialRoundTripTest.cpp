@@ -1,0 +1,288 @@
+// Materials and textures both ways through the exported classes: a textured,
+// physically based assembly of our own exported and imported again, and a
+// glTF texture transform imported and exported again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "GltfFixture.h"
+#include "ImportRun.h"
+#include "KOV3DBagRep.h"
+#include "KOVGraphicMaterial.h"
+#include "KOVOrbTextureCoordinateSet.h"
+#include "KOVPixelImage.h"
+#include "KOVSupport.h"
+#include "KOVSurfacicRep.h"
+#include "KOVVizVertexBuffer.h"
+#include "MaterialInspect.h"
+#include "OrbExportToGltf.h"
+#include "OrbMaterialApplication.h"
+#include "OrbMaterialFactory.h"
+#include "OrbMaterialModel.h"
+#include "OrbMaterialStrings.h"
+#include "OrbTextureFactory.h"
+#include "PngFixture.h"
+#include "SceneParts.h"
+#include "SurfacicSceneBuilder.h"
+
+using fixture::TextureImageOf;
+using nlohmann::json;
+using orbtest::HostRef;
+using namespace OrbMaterialStrings;
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+const float kMinus30Degrees = static_cast<float>(-M_PI / 6);
+const char* const kTileSet = "tile";
+
+// What a textured parameter is given: a 2 x 2 image of one (L8) or three
+// (RGB8) components.
+struct TextureSource {
+  const char* parameter;
+  KOVPixelImageFormat format;
+  Bytes pixels;
+};
+const TextureSource kTextures[] = {
+    {g_albedo, KOVPixelRGB8, {230, 200, 40, 40, 60, 200, 40, 60, 200, 230, 200, 40}},
+    {g_normal, KOVPixelRGB8, {128, 128, 255, 160, 128, 240, 128, 160, 240, 96, 96, 230}},
+    {g_metallic, KOVPixelL8, {0, 85, 170, 255}},
+    {g_roughness, KOVPixelL8, {255, 128, 64, 0}},
+    {g_transparency, KOVPixelL8, {10, 20, 30, 40}},
+    {g_specular, KOVPixelL8, {200, 150, 100, 50}},
+    {g_specularTint, KOVPixelRGB8, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}},
+    {g_sheenColor, KOVPixelRGB8, {20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240}},
+    {g_sheenRoughness, KOVPixelL8, {5, 105, 205, 255}},
+    {g_clearcoat, KOVPixelL8, {255, 200, 100, 0}},
+    {g_clearcoatRoughness, KOVPixelL8, {1, 2, 3, 4}},
+    {g_clearcoatNormal, KOVPixelRGB8, {128, 128, 255, 128, 128, 255, 96, 160, 230, 160, 96, 230}},
+};
+
+// Values that glTF carries both ways. Not among them: cut-out opacity (the
+// base colour's alpha is not imported), translucency, index of refraction,
+// a sheen weight other than 1 (glTF has none; it multiplies the colour),
+// subsurface scattering and anisotropy (no import), and emission, whose colour
+// and strength come back only as their product.
+struct ValueSource {
+  const char* parameter;
+  std::vector<float> value;
+};
+const ValueSource kValues[] = {
+    {g_albedo, {0.7f, 0.3f, 0.2f}},
+    {g_metallic, {0.3f}},
+    {g_roughness, {0.4f}},
+    {g_emissionValue, {1}},
+    {g_transparency, {0.2f}},
+    {g_specular, {0.5f}},
+    {g_specularTint, {1, 0.9f, 0.8f}},
+    {g_sheen, {1}},
+    {g_sheenColor, {0.2f, 0.4f, 1}},
+    {g_sheenRoughness, {0.3f}},
+    {g_clearcoat, {0.8f}},
+    {g_clearcoatRoughness, {0.1f}},
+    {g_thinWalled, {0}},
+    {g_attenuationDistance, {500}},
+    {g_attenuationColor, {0.9f, 0.6f, 0.5f}},
+};
+
+IOrbTexturePtr makeTexture(const TextureSource& source) {
+  Bytes pixels = source.pixels;
+  auto* image = new KOVPixelImage(2, 2, source.format, pixels.data(), KOVPixelsCopied);
+  IOrbTexturePtr texture = OrbTextureFactory::CreateTexture(image, false, true);
+  image->Release();
+  return texture;
+}
+
+// The application UV transform of the textured tile: scale 2, rotate by -30
+// degrees (host sense: the U axis turns to (cos, sin)), translate (0.25, 0.5).
+KOV3x3Matrix tileUV() {
+  const float c = std::cos(kMinus30Degrees), s = std::sin(kMinus30Degrees);
+  return KOV3x3Matrix(KOVMathVector2Df(2, 0), KOVMathVector2Df(0, 2), KOVMathPoint2Df(0, 0)) *
+         KOV3x3Matrix(KOVMathVector2Df(c, s), KOVMathVector2Df(-s, c), KOVMathPoint2Df(0, 0)) *
+         KOV3x3Matrix(KOVMathVector2Df(0.25f, 0.5f));
+}
+
+// A 30 x 30 mm tile at x whose physically based material is filled by fill.
+void addTile(KOV3DBagRep& root, float x, const std::function<void(OrbMaterial&, OrbMaterialApplication&)>& fill) {
+  OrbMaterialFactory factory;
+  OrbMaterial* material = factory.CreateMaterial(factory.GetKBXPBRModel_Versioned(OrbMaterialModelVersion::Release::R4230));
+  KOVMaterialApplication application;
+  KOVMaterialApplicationOperations::SetMaterial(&application, factory.CreateGraphicMaterialWrapper(material));
+  KOVMaterialApplicationOperations::SetExplicitMapping(&application, OrbMaterialEnum::UVSlot1, kTileSet, nullptr);
+  fill(*material, *KOVMaterialApplicationOperations::GetImpl(application));
+  material->Release();
+
+  HostRef<KOVSurfacicRep> tile(KOVSurfacicRep::CreateRep());
+  HostRef<KOVVizVertexBuffer> buffer(
+      samples::MakeBuffer({0, 0, 0, 30, 0, 0, 30, 30, 0, 0, 30, 0}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}));
+  HostRef<KOVOrbTextureCoordinateSet> set(KOVOrbTextureCoordinateSet::Create(kTileSet, 2, {0, 1, 1, 1, 1, 0, 0, 0}));
+  buffer->AddTextureCoordinateSet(set.get());
+  samples::AddFace(*tile.get(), {.triangles = {0, 1, 2, 0, 2, 3}}, KOVGraphicAttribute{}, buffer.get());
+  tile->SetFaceMaterialApplication(0, &application);
+  samples::Place(root, tile.get(), samples::Move(x, 0, 0));
+}
+
+// Tile 0 carries values only, tile 1 a texture on every parameter above.
+HostRef<KOV3DBagRep> buildAssembly() {
+  HostRef<KOV3DBagRep> root(KOV3DBagRep::CreateRep());
+  addTile(*root.get(), 0, [](OrbMaterial& m, OrbMaterialApplication&) {
+    for (const ValueSource& v : kValues) EXPECT_EQ(samples::SetParameterValues(m, v.parameter, v.value), S_OK);
+  });
+  addTile(*root.get(), 40, [](OrbMaterial& m, OrbMaterialApplication& application) {
+    for (const TextureSource& t : kTextures)
+      m.SetParameterTexture(fixture::ParameterOf(m, t.parameter), makeTexture(t));
+    samples::SetParameterValues(m, g_sheen, {1});
+    application.SetUVScale(2);
+    application.SetUVRotation(kMinus30Degrees);
+    application.SetUVTranslation(0.25f, 0.5f);
+  });
+  return root;
+}
+
+long exportRoot(KOVRep& root, const std::string& path) {
+  OrbExportToGltf exporter;
+  KOVSupport support;
+  testing::internal::CaptureStdout();
+  const long status = exporter.Export(path.c_str(), root, support, OrbGltfExportSettings());
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0) << printed;
+  return status;
+}
+
+void collectSurfacic(const KOVRep& rep, std::vector<const KOVSurfacicRep*>& found) {
+  if (rep.IsAKindOf(KOVSurfacicRep::ClassName())) found.push_back(static_cast<const KOVSurfacicRep*>(&rep));
+  if (rep.IsAKindOf(KOV3DBagRep::ClassName()))
+    for (const KOVRep* child : static_cast<const KOV3DBagRep&>(rep).GetChildren()) collectSurfacic(*child, found);
+}
+
+// The applications of the imported primitives, in the order of the hierarchy.
+std::vector<const KOVMaterialApplication*> importedApplications(const fixture::ImportRun& import) {
+  std::vector<const KOVSurfacicRep*> reps;
+  collectSurfacic(import.Root(), reps);
+  std::vector<const KOVMaterialApplication*> applications;
+  for (const KOVSurfacicRep* rep : reps) applications.push_back(rep->GetMaterialApplication());
+  return applications;
+}
+
+// The samples of channels [first, first + count) of every pixel of an imported image.
+Bytes channels(const KOVPixelImage& image, int first, int count) {
+  const int components = KOVPixelImage::GetComponentCount(image.GetFormat());
+  const Bytes pixels = fixture::PixelsOf(image);
+  Bytes out;
+  for (std::size_t p = 0; p + components <= pixels.size(); p += components)
+    out.insert(out.end(), pixels.begin() + p + first, pixels.begin() + p + first + count);
+  return out;
+}
+
+void expectMatrixNear(const KOV3x3Matrix& actual, const KOV3x3Matrix& expected, const std::string& where) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(actual.GetCoefficient(r, c), expected.GetCoefficient(r, c), 1e-5f) << where << " " << r << c;
+}
+
+json readJson(const std::string& path) {
+  std::ifstream in(path);
+  return json::parse(in);
+}
+}  // namespace
+
+TEST(MaterialRoundTrip, PhysicallyBasedAssemblyComesBack) {
+  const long before = KOVBaseUnknown::GetLiveObjectCount();
+  const std::string path = fixture::ScratchPath("assembly.gltf");
+  {
+    HostRef<KOV3DBagRep> root = buildAssembly();
+    ASSERT_EQ(exportRoot(*root.get(), path), 0);
+  }
+  {
+    const fixture::ImportRun import(path, 0);
+    ASSERT_TRUE(import.ok) << import.messages;
+    EXPECT_EQ(import.messages, "");
+    const std::vector<const KOVMaterialApplication*> applications = importedApplications(import);
+    ASSERT_EQ(applications.size(), 2u);
+    ASSERT_NE(applications[0], nullptr);
+    ASSERT_NE(applications[1], nullptr);
+
+    const OrbMaterial& plain = *fixture::MaterialOf(*applications[0]);
+    for (const ValueSource& v : kValues) {
+      if (v.parameter == g_thinWalled) {
+        EXPECT_EQ(fixture::Value1i(plain, g_thinWalled), 0);
+      } else if (v.value.size() == 1) {
+        EXPECT_NEAR(fixture::Value1f(plain, v.parameter), v.value[0], 1e-5f) << v.parameter;
+      } else {
+        const std::array<float, 3> value = fixture::Value3f(plain, v.parameter);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(value[i], v.value[i], 1e-5f) << v.parameter << " " << i;
+      }
+      EXPECT_EQ(TextureImageOf(plain, v.parameter), nullptr) << v.parameter;
+    }
+
+    const OrbMaterial& textured = *fixture::MaterialOf(*applications[1]);
+    for (const TextureSource& t : kTextures) {
+      const KOVPixelImage* image = TextureImageOf(textured, t.parameter);
+      ASSERT_NE(image, nullptr) << t.parameter;
+      const int count = t.format == KOVPixelRGB8 ? 3 : 1;
+      // Single channels of packed images come back as extracts; clearcoat and
+      // transmission take the whole image, whose first channel is theirs.
+      EXPECT_EQ(channels(*image, 0, count), t.pixels) << t.parameter;
+      // Textures of the material extensions carry no transform on import.
+      KOV3x3Matrix transform;
+      const bool core = t.parameter == g_albedo || t.parameter == g_normal || t.parameter == g_metallic ||
+                        t.parameter == g_roughness;
+      ASSERT_EQ(fixture::UVTransformOf(*applications[1], textured, t.parameter, transform), core) << t.parameter;
+      if (!core) continue;
+      expectMatrixNear(transform, tileUV(), t.parameter);
+      KOVMathVector2Df u, v;
+      KOVMathPoint2Df origin;
+      transform.GetComponents(u, v, origin);
+      EXPECT_NEAR(std::atan2(u.y, u.x), kMinus30Degrees, 1e-5f) << t.parameter;
+    }
+  }
+  // In glTF's own sense the host's -30 degrees are a counter-clockwise 30.
+  int transforms = 0;
+  const json::json_pointer rotation("/pbrMetallicRoughness/baseColorTexture/extensions/KHR_texture_transform/rotation");
+  const json document = readJson(path);
+  for (const json& material : document["materials"]) {
+    if (!material.contains(rotation)) continue;
+    EXPECT_NEAR(material[rotation].get<double>(), M_PI / 6, 1e-6);
+    ++transforms;
+  }
+  EXPECT_EQ(transforms, 1);
+  EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
+}
+
+TEST(MaterialRoundTrip, TexturesAndSamplersSurviveImportThenExport) {
+  const long before = KOVBaseUnknown::GetLiveObjectCount();
+  fixture::GltfFixture f;
+  const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
+  const int normals = f.AddFloats(fixture::kTriangleNormals, "VEC3");
+  const int uvs = f.AddFloats({0, 0, 1, 0, 0, 1}, "VEC2");
+  f.AddMesh({{"POSITION", positions}, {"NORMAL", normals}, {"TEXCOORD_0", uvs}}, -1, 4, 0);
+  f.AddScene({f.AddNode({{"mesh", 0}})});
+  f.doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}, {"metallicFactor", 0}}}}};
+  f.doc["images"] = {{{"uri", fixture::PngDataUri(2, 1, 4, {10, 20, 30, 255, 50, 60, 70, 255})}}};
+  f.doc["samplers"] = {{{"magFilter", 9728}, {"minFilter", 9728}, {"wrapS", 33648}, {"wrapT", 33071}}};
+  f.doc["textures"] = {{{"source", 0}, {"sampler", 0}}};
+  const std::string exported = fixture::ScratchPath("again.gltf");
+  {
+    const fixture::ImportRun import(f.Write("sampled.gltf"), 0);
+    ASSERT_TRUE(import.ok) << import.messages;
+    ASSERT_EQ(exportRoot(import.Root(), exported), 0);
+  }
+  const json document = readJson(exported);
+  const json& material = document["materials"][document["meshes"][0]["primitives"][0]["material"].get<int>()];
+  const json& texture = document["textures"][material["pbrMetallicRoughness"]["baseColorTexture"]["index"].get<int>()];
+  const json& sampler = document["samplers"][texture["sampler"].get<int>()];
+  EXPECT_EQ(sampler["wrapS"], 33648);
+  EXPECT_EQ(sampler["wrapT"], 33071);
+  EXPECT_EQ(sampler["magFilter"], 9728);
+  {
+    const fixture::ImportRun again(exported, 0);
+    ASSERT_TRUE(again.ok) << again.messages;
+    const KOVPixelImage* image = TextureImageOf(*fixture::MaterialOf(*importedApplications(again)[0]), g_albedo);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(fixture::PixelsOf(*image), (Bytes{10, 20, 30, 255, 50, 60, 70, 255}));
+  }
+  EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
+}
