@@ -187,7 +187,13 @@ KOV3x3Matrix MaterialTranslator::ComputeUVTransform(const OrbMaterial* material,
         Check_Pointer_Failed__("origMat", __FILE__, __LINE__);
         return KOV3x3Matrix();
       }
-      if (HasModelType(origMat, kPbrType)) return (hasOperator ? OccurrenceUV(info) : a) * m * s;
+      if (HasModelType(origMat, kPbrType)) {
+        // An imported material keeps each texture's own glTF transform on its
+        // application; without it a converted file would lose its transforms.
+        KOV3x3Matrix parameter;
+        if (application->GetParameterUVTransform(parameterIndex, parameter) == S_OK) m *= parameter;
+        return (hasOperator ? OccurrenceUV(info) : a) * m * s;
+      }
       if (!hasOperator) return a;
       if (!material->GetMaterialModel())
         Check_Pointer_Failed__("model", __FILE__, __LINE__);

@@ -286,3 +286,34 @@ TEST(MaterialRoundTrip, TexturesAndSamplersSurviveImportThenExport) {
   }
   EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
 }
+
+TEST(MaterialRoundTrip, TextureTransformSurvivesImportThenExport) {
+  const long before = KOVBaseUnknown::GetLiveObjectCount();
+  fixture::GltfFixture f;
+  const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
+  const int normals = f.AddFloats(fixture::kTriangleNormals, "VEC3");
+  const int uvs = f.AddFloats({0, 0, 1, 0, 0, 1}, "VEC2");
+  f.AddMesh({{"POSITION", positions}, {"NORMAL", normals}, {"TEXCOORD_0", uvs}}, -1, 4, 0);
+  f.AddScene({f.AddNode({{"mesh", 0}})});
+  const json transform = {{"offset", {0.25, 0.5}}, {"rotation", 0.3}, {"scale", {2.0, 3.0}}};
+  f.doc["materials"] = {
+      {{"pbrMetallicRoughness",
+        {{"baseColorTexture", {{"index", 0}, {"extensions", {{"KHR_texture_transform", transform}}}}}}}}};
+  f.doc["images"] = {{{"uri", fixture::PngDataUri(2, 1, 4, {10, 20, 30, 255, 50, 60, 70, 255})}}};
+  f.doc["textures"] = {{{"source", 0}}};
+  const std::string exported = fixture::ScratchPath("transformed-again.gltf");
+  {
+    const fixture::ImportRun import(f.Write("transformed.gltf"), 0);
+    ASSERT_TRUE(import.ok) << import.messages;
+    ASSERT_EQ(exportRoot(import.Root(), exported), 0);
+  }
+  const json document = readJson(exported);
+  const json& material = document["materials"][document["meshes"][0]["primitives"][0]["material"].get<int>()];
+  const json::json_pointer where("/pbrMetallicRoughness/baseColorTexture/extensions/KHR_texture_transform");
+  ASSERT_TRUE(material.contains(where)) << material.dump();
+  const json& written = material[where];
+  EXPECT_NEAR(written["rotation"].get<double>(), 0.3, 1e-5);
+  for (const char* key : {"offset", "scale"})
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(written[key][i].get<double>(), transform[key][i].get<double>(), 1e-5) << key;
+  EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
+}
