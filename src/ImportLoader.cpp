@@ -6,8 +6,10 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "ImportInputGuards.h"
 #include "ImportMessages.h"
 
 namespace {
@@ -72,6 +74,12 @@ bool loadImageInsideBuffers(tinygltf::Image* image, const int imageIndex, std::s
     leaveUndecoded(image);
     return true;
   }
+  const std::optional<std::vector<unsigned char>> png =
+      size > 0 ? PngWithoutEmptyDataChunks(bytes, std::size_t(size)) : std::nullopt;
+  if (png) {
+    bytes = png->data();
+    size = static_cast<int>(png->size());
+  }
   std::string decodeError;
   if (!tinygltf::LoadImageData(image, imageIndex, &decodeError, warn, width, height, bytes, size, nullptr)) {
     *warn += decodeError;
@@ -116,6 +124,20 @@ void reportLoad(const std::string& path, const std::string& err, const std::stri
     ImportWarning("OrbGltfReader Warning: Image %d lies outside its buffer; it is not decoded\n", image);
 }
 
+// Documents that tinygltf must not see; prints why.
+bool refuseBeforeParsing(const std::string& path, const std::vector<unsigned char>& bytes, bool binary) {
+  const auto [text, size] = jsonText(bytes, binary);
+  const bool tooDeep = JsonNestsDeeperThan(text, size, kMaxJsonNesting);
+  const bool binOverruns = !tooDeep && binary && GlbBinChunkOverruns(bytes.data(), bytes.size());
+  if (!tooDeep && !binOverruns) return false;
+  reportLoad(path, {}, {}, {});
+  if (tooDeep)
+    ImportError("OrbGltfReader Error: '%s' nests JSON values deeper than %d levels\n", path.c_str(), kMaxJsonNesting);
+  else
+    ImportError("OrbGltfReader Error: '%s' has a BIN chunk that runs past the end of the container\n", path.c_str());
+  return true;
+}
+
 void reportFailure(const std::string& path) {
   ImportError("OrbGltfReader Error: loading gltf file '%s' failed", path.c_str());
 }
@@ -155,15 +177,9 @@ bool LoadGltfModel(tinygltf::Model& model, const std::string& path) {
   DocumentFile document{path, {}, false};
   std::string readError;
   document.pending = readRegularFile(&document.bytes, &readError, path);
-  if (document.pending) {
-    const auto [text, size] = jsonText(document.bytes, binary);
-    if (JsonNestsDeeperThan(text, size, kMaxJsonNesting)) {
-      reportLoad(path, {}, {}, {});
-      ImportError("OrbGltfReader Error: '%s' nests JSON values deeper than %d levels\n", path.c_str(),
-                  kMaxJsonNesting);
-      reportFailure(path);
-      return false;
-    }
+  if (document.pending && refuseBeforeParsing(path, document.bytes, binary)) {
+    reportFailure(path);
+    return false;
   }
   ImageGuard images;
   images.model = &model;

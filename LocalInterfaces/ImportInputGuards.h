@@ -1,0 +1,16 @@
+#pragma once
+// Checks of a file's bytes, and of the images in it, that keep hostile input
+// from faults of tinygltf 2.7 and its image decoder.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+// True when the BIN chunk of a .glb, as its header gives it, runs past the
+// container's length or past the file. tinygltf checks the chunk's length
+// without its 8-byte header, and would copy a buffer from beyond the bytes.
+bool GlbBinChunkOverruns(const unsigned char* bytes, std::size_t size);
+
+// The bytes of a PNG image without its empty IDAT chunks, when it has any:
+// they carry no data, so the image is the same, but the decoder copies from a
+// null pointer for an empty first one. Nothing when there are none.
+std::optional<std::vector<unsigned char>> PngWithoutEmptyDataChunks(const unsigned char* bytes, std::size_t size);
