@@ -1,0 +1,60 @@
+#pragma once
+// One export of a host hierarchy in each output form, each output validated,
+// imported again and compared with the hierarchy it came from.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GltfValidator.h"
+#include "HostOccurrences.h"
+#include "RoundTripCompare.h"
+#include "TempDirectory.h"
+
+class KOVRep;
+
+namespace orbtest {
+
+struct ExportForm {
+  const char* name;
+  bool writeBinary, embedBuffers, embedImages;
+  const char* extension;
+};
+
+// .gltf with a .bin and image files beside it, .gltf with everything embedded, .glb.
+extern const ExportForm kExportForms[3];
+
+struct FormOutcome {
+  bool exported = false;
+  bool validated = false;  // false when the validator is not installed
+  ValidatorReport report;
+  bool reimported = false;
+  RoundTripDifferences differences;
+  // Checked in double precision when the validator finds a node matrix that
+  // does not decompose (see OutcomeFault).
+  bool nodeMatricesDecomposable = true;
+  // Host objects alive after the export and after the second import, beyond those before.
+  long leftByExport = 0, leftByImport = 0;
+  std::string messages;  // what the export or the second import said when it failed
+};
+
+// Exports root in form as stem in directory, validates the output, imports it
+// and compares what came back with first, the occurrences of root.
+FormOutcome RoundTripForm(KOVRep& root, const std::vector<Occurrence>& first, const ExportForm& form,
+                          const TempDirectory& directory, const std::string& stem);
+
+// The validator's code for a node matrix that does not decompose.
+extern const char* const kNonTrsMatrix;
+
+// What is wrong with an outcome ("" when nothing is): an export that failed, a
+// validator error or warning, a file that does not import, host objects left
+// alive, and, when compared, differences.
+//
+// Errors with a code in passedOn are not faults: an invalid input's data that
+// the export passes on. Nor is NODE_MATRIX_NON_TRS when every node matrix
+// decomposes in double precision: the validator decomposes in single precision
+// against an absolute bound of 5e-5, which a matrix whose linear part is near
+// 1000 cannot meet, and an imported hierarchy carries the import's factor 1000
+// in every occurrence matrix, which the export writes as it stands.
+std::string OutcomeFault(const FormOutcome& outcome, const std::set<std::string>& passedOn, bool compared);
+
+}  // namespace orbtest

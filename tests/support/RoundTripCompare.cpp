@@ -1,0 +1,100 @@
+#include "RoundTripCompare.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace orbtest {
+
+namespace {
+constexpr std::size_t kDescribed = 8;
+constexpr double kRelative = 1e-4;
+
+double norm(const KOVMathPoint& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
+
+double distance(const KOVMathPoint& a, const KOVMathPoint& b) {
+  return norm(KOVMathPoint(a.x - b.x, a.y - b.y, a.z - b.z));
+}
+
+std::string describe(const KOVMathPoint& p) {
+  std::ostringstream text;
+  text << '(' << p.x << ", " << p.y << ", " << p.z << ')';
+  return text.str();
+}
+
+double extentOf(const std::vector<Occurrence>& occurrences) {
+  double extent = 0;
+  for (const Occurrence& occurrence : occurrences)
+    for (const OccurrenceFace& face : occurrence.faces)
+      for (const KOVMathPoint& p : face.corners) extent = std::max(extent, norm(p));
+  return extent;
+}
+
+template <class T>
+bool sameCount(const char* what, T first, T second, const std::string& where, RoundTripDifferences& differences) {
+  if (first == second) return true;
+  std::ostringstream line;
+  line << where << what << ' ' << first << " became " << second;
+  differences.Add(line.str());
+  return false;
+}
+
+// Counts every corner out of place and describes the first.
+void compareCorners(const OccurrenceFace& first, const OccurrenceFace& second, double floor, const std::string& where,
+                    RoundTripDifferences& differences) {
+  std::size_t wrong = 0, firstWrong = 0;
+  for (std::size_t c = 0; c < first.corners.size(); ++c) {
+    const KOVMathPoint expected = AfterRoundTrip(first.corners[c]);
+    const double limit = kRelative * std::max({norm(expected), norm(second.corners[c]), floor});
+    if (distance(expected, second.corners[c]) > limit && wrong++ == 0) firstWrong = c;
+  }
+  if (wrong == 0) return;
+  differences.count += wrong - 1;
+  differences.Add(where + std::to_string(wrong) + " corners moved, the first (" + std::to_string(firstWrong) +
+                  ") from " + describe(AfterRoundTrip(first.corners[firstWrong])) + " to " +
+                  describe(second.corners[firstWrong]));
+}
+
+void compareTexCoords(const OccurrenceFace& first, const OccurrenceFace& second, const std::string& where,
+                      RoundTripDifferences& differences) {
+  if (!sameCount("texture coordinates", first.texCoords.size(), second.texCoords.size(), where, differences)) return;
+  std::size_t wrong = 0;
+  for (std::size_t k = 0; k < first.texCoords.size(); ++k) {
+    const float a = first.texCoords[k], b = second.texCoords[k];
+    if (std::fabs(a - b) > kRelative * std::max({1.0f, std::fabs(a), std::fabs(b)})) ++wrong;
+  }
+  if (wrong > 0) differences.Add(where + std::to_string(wrong) + " texture coordinates changed");
+}
+
+void compareFace(const OccurrenceFace& first, const OccurrenceFace& second, double floor, const std::string& where,
+                 RoundTripDifferences& differences) {
+  sameCount("vertices", first.vertices, second.vertices, where, differences);
+  if (!sameCount("triangles", first.corners.size() / 3, second.corners.size() / 3, where, differences)) return;
+  compareCorners(first, second, floor, where, differences);
+  // The export writes texture coordinates for faces under a material application only.
+  if (first.application) compareTexCoords(first, second, where, differences);
+}
+}  // namespace
+
+void RoundTripDifferences::Add(const std::string& line) {
+  ++count;
+  if (lines.size() < kDescribed) lines.push_back(line);
+}
+
+KOVMathPoint AfterRoundTrip(const KOVMathPoint& p) { return KOVMathPoint(-p.y, p.x, p.z); }
+
+RoundTripDifferences CompareRoundTrip(const std::vector<Occurrence>& first, const std::vector<Occurrence>& second) {
+  RoundTripDifferences differences;
+  if (!sameCount("occurrences", first.size(), second.size(), "", differences)) return differences;
+  const double floor = extentOf(first) / 100;
+  for (std::size_t o = 0; o < first.size(); ++o) {
+    const std::string where = "occurrence " + std::to_string(o) + " (" + first[o].path + "): ";
+    if (!sameCount("faces", first[o].faces.size(), second[o].faces.size(), where, differences)) continue;
+    for (std::size_t f = 0; f < first[o].faces.size(); ++f)
+      compareFace(first[o].faces[f], second[o].faces[f], floor, where + "face " + std::to_string(f) + ": ",
+                  differences);
+  }
+  return differences;
+}
+
+}  // namespace orbtest

@@ -1,0 +1,33 @@
+#pragma once
+// Compares the occurrences of a host hierarchy with those of the hierarchy that
+// came back from exporting it and importing the file.
+//
+// The export sends host (x, y, z) to glTF (x, z, -y) and the import sends glTF
+// (x, y, z) to host (z, x, y) (both with the unit change), so what comes back is
+// the original turned a quarter counter-clockwise about host Z: (x, y, z) comes
+// back as (-y, x, z).
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "HostOccurrences.h"
+
+namespace orbtest {
+
+struct RoundTripDifferences {
+  std::size_t count = 0;           // every difference found
+  std::vector<std::string> lines;  // the first few, described
+  void Add(const std::string& line);
+};
+
+// Where host point p lands after one export and import.
+KOVMathPoint AfterRoundTrip(const KOVMathPoint& p);
+
+// Occurrence by occurrence and face by face, in order: the same number of each,
+// the same vertex and triangle counts, every corner at its turned place within
+// 1e-4 relative to its distance from the origin (or to a hundredth of the
+// model's extent, whichever is larger), and, for faces under a material
+// application, the same texture coordinates.
+RoundTripDifferences CompareRoundTrip(const std::vector<Occurrence>& first, const std::vector<Occurrence>& second);
+
+}  // namespace orbtest
