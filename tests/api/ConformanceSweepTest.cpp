@@ -17,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -32,14 +35,26 @@ using namespace orbtest;
 
 constexpr int kShards = 16;
 // Larger files are listed but not swept, so that a big sample added later
-// cannot stretch the sweep beyond its time: the largest today (3.7 MB with its
-// images) takes a few seconds.
+// cannot stretch the sweep beyond its time: the largest today (3.7 MB with
+// five 2048 x 2048 images) takes about 20 s, 80 s under the sanitizers, most
+// of it in PNG encoding.
 constexpr std::uintmax_t kLargestSwept = std::uintmax_t(32) << 20;
 
 struct SweptFile {
   fs::path path;
   std::string name;  // the corpus's label, then the path inside it
+  std::uintmax_t bytes = 0;
 };
+
+// The file with the files beside it, which a .gltf may name.
+std::uintmax_t bytesOf(const fs::path& path) {
+  if (path.extension() == ".glb") return fs::file_size(path);
+  std::uintmax_t bytes = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path()))
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  return bytes;
+}
+
 
 std::vector<SweptFile> sweptFiles() {
   const std::pair<fs::path, const char*> corpora[] = {{"/usr/share/assimp/models/glTF2", "assimp"},
@@ -50,11 +65,27 @@ std::vector<SweptFile> sweptFiles() {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
       const std::string extension = entry.path().extension().string();
       if (entry.is_regular_file() && (extension == ".gltf" || extension == ".glb"))
-        files.push_back({entry.path(), std::string(label) + "/" + fs::relative(entry.path(), folder).string()});
+        files.push_back({entry.path(), std::string(label) + "/" + fs::relative(entry.path(), folder).string(),
+                         bytesOf(entry.path())});
     }
   }
   std::sort(files.begin(), files.end(), [](const SweptFile& a, const SweptFile& b) { return a.name < b.name; });
   return files;
+}
+
+// The files of one shard: the largest go first, each to the shard with the
+// fewest bytes so far, so that the big files spread over the shards.
+std::vector<SweptFile> shardFiles(std::vector<SweptFile> files, int shard) {
+  std::stable_sort(files.begin(), files.end(), [](const SweptFile& a, const SweptFile& b) { return a.bytes > b.bytes; });
+  std::vector<std::uintmax_t> load(kShards, 0);
+  std::vector<SweptFile> mine;
+  for (SweptFile& file : files) {
+    const auto lightest = std::min_element(load.begin(), load.end());
+    *lightest += std::min(file.bytes, kLargestSwept) + 1;
+    if (lightest - load.begin() == shard) mine.push_back(std::move(file));
+  }
+  std::sort(mine.begin(), mine.end(), [](const SweptFile& a, const SweptFile& b) { return a.name < b.name; });
+  return mine;
 }
 
 struct Row {
@@ -66,7 +97,10 @@ struct Row {
   std::set<std::string> issues;  // the codes of the outputs' errors and warnings
   std::size_t differences = 0;
   std::string firstDifference = "-";
+  std::map<std::string, std::size_t> knownLosses;
+  double seconds = 0;
   bool inputValid = true;
+  bool inputErrorsPassedOn = false;  // an output has errors that come from the input
   std::vector<std::string> faults;
 
   std::string Verdict() const {
@@ -76,7 +110,7 @@ struct Row {
     if (occurrences == 0) return "nothing to export";
     if (differences > 0) return "differs (invalid input)";
     std::string verdict = "ok";
-    if (!inputValid && issues.size() > issues.count(kNonTrsMatrix)) verdict += ", input errors passed on";
+    if (inputErrorsPassedOn) verdict += ", input errors passed on";
     if (issues.count(kNonTrsMatrix)) verdict += ", matrices checked in double";
     return verdict;
   }
@@ -116,28 +150,22 @@ void sweepLoaded(KOV3DBagRep& root, const SweptFile& file, Row& row) {
     if (outcome.validated)
       row.validator[f] = std::to_string(outcome.report.errors) + "/" + std::to_string(outcome.report.warnings);
     row.issues.insert(outcome.report.errorCodes.begin(), outcome.report.errorCodes.end());
+    for (const std::string& code : outcome.report.errorCodes) row.inputErrorsPassedOn |= passedOn.count(code) > 0;
     row.issues.insert(outcome.report.warningCodes.begin(), outcome.report.warningCodes.end());
     row.differences += outcome.differences.count;
+    for (const auto& [loss, count] : outcome.differences.knownLosses) row.knownLosses[loss] += count;
     if (row.firstDifference == "-" && !outcome.differences.lines.empty())
       row.firstDifference = std::string(kExportForms[f].name) + ": " + outcome.differences.lines[0];
-    const std::string fault = OutcomeFault(outcome, passedOn, row.inputValid);
-    if (!fault.empty()) row.faults.push_back(std::string(kExportForms[f].name) + ": " + fault);
+    for (const std::string& fault : OutcomeFaults(outcome, passedOn, row.inputValid))
+      row.faults.push_back(std::string(kExportForms[f].name) + ": " + fault);
   }
 }
 
-// The file with the files beside it, which a .gltf may name.
-std::uintmax_t bytesOf(const SweptFile& file) {
-  if (file.path.extension() == ".glb") return fs::file_size(file.path);
-  std::uintmax_t bytes = 0;
-  for (const fs::directory_entry& entry : fs::directory_iterator(file.path.parent_path()))
-    if (entry.is_regular_file()) bytes += entry.file_size();
-  return bytes;
-}
-
 Row sweep(const SweptFile& file) {
+  const auto start = std::chrono::steady_clock::now();
   Row row;
   row.name = file.name;
-  if (bytesOf(file) > kLargestSwept) {
+  if (file.bytes > kLargestSwept) {
     row.loaded = "skipped: over " + std::to_string(kLargestSwept >> 20) + " MiB";
     return row;
   }
@@ -151,12 +179,21 @@ Row sweep(const SweptFile& file) {
   }
   if (const long left = KOVBaseUnknown::GetLiveObjectCount() - before)
     row.faults.push_back(std::to_string(left) + " host objects left by the first import");
+  row.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return row;
 }
 
+std::string seconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
 std::vector<std::string> cells(const Row& row) {
-  std::string issues;
+  std::string issues, losses;
   for (const std::string& code : row.issues) issues += (issues.empty() ? "" : ",") + code;
+  for (const auto& [loss, count] : row.knownLosses)
+    losses += (losses.empty() ? "" : ",") + loss + " x" + std::to_string(count);
   return {row.name,
           row.loaded,
           row.input,
@@ -167,12 +204,14 @@ std::vector<std::string> cells(const Row& row) {
           row.validator[2],
           issues.empty() ? "-" : issues,
           std::to_string(row.differences),
+          losses.empty() ? "-" : losses,
           row.Verdict(),
+          seconds(row.seconds),
           row.firstDifference};
 }
 
 const std::vector<std::string> kHeader = {"file",     "loaded", "input",     "occurrences", "triangles", "gltf e/w",
-                                          "embedded e/w", "glb e/w", "output issues", "differences", "verdict", "first difference"};
+                                          "embedded e/w", "glb e/w", "output issues", "differences", "known losses", "verdict", "seconds", "first difference"};
 
 void printTable(const std::vector<Row>& rows) {
   std::vector<std::vector<std::string>> table = {kHeader};
@@ -206,9 +245,9 @@ TEST_P(ConformanceSweep, EveryFileLoadsOrFailsCleanlyAndRoundTrips) {
   const std::vector<SweptFile> files = sweptFiles();
   if (files.empty()) GTEST_SKIP() << "neither the assimp test models nor the shared samples are there";
   std::vector<Row> rows;
-  for (std::size_t i = GetParam(); i < files.size(); i += kShards) {
-    rows.push_back(sweep(files[i]));
-    for (const std::string& fault : rows.back().faults) ADD_FAILURE() << files[i].path.string() << "\n" << fault;
+  for (const SweptFile& file : shardFiles(files, GetParam())) {
+    rows.push_back(sweep(file));
+    for (const std::string& fault : rows.back().faults) ADD_FAILURE() << file.path.string() << "\n" << fault;
   }
   printTable(rows);
   writeTable(rows, GetParam());

@@ -24,6 +24,13 @@ const ExportForm kExportForms[3] = {
     {"glb", true, false, true, ".glb"},
 };
 
+const WarningOnPurpose kWarningsOnPurpose[3] = {
+    {"DATA_URI_GLB", "a .glb with embedded images carries them as data URIs, as a .gltf does"},
+    {"MESH_PRIMITIVE_GENERATED_TANGENT_SPACE",
+     "the export writes no tangents (host buffers have none), so a normal texture relies on generated ones"},
+    {"KHR_MATERIALS_VOLUME_DOUBLE_SIDED", "every material the export translates is double-sided"},
+};
+
 namespace {
 
 // The JSON of a written .gltf or .glb file.
@@ -101,21 +108,36 @@ FormOutcome RoundTripForm(KOVRep& root, const std::vector<Occurrence>& first, co
   return outcome;
 }
 
-std::string OutcomeFault(const FormOutcome& outcome, const std::set<std::string>& passedOn, bool compared) {
-  if (!outcome.exported) return "export failed: " + outcome.messages;
-  if (outcome.leftByExport != 0) return std::to_string(outcome.leftByExport) + " host objects left by the export";
-  if (outcome.validated && !outcome.report.ran) return outcome.report.text;
-  for (const std::string& code : outcome.report.errorCodes) {
-    const bool excused = passedOn.count(code) > 0 || (code == kNonTrsMatrix && outcome.nodeMatricesDecomposable);
-    if (!excused) return "validator error " + code + ":\n" + outcome.report.text;
+const char* WhyTheModuleWarns(const std::string& code) {
+  for (const WarningOnPurpose& warning : kWarningsOnPurpose)
+    if (code == warning.code) return warning.reason;
+  return nullptr;
+}
+
+std::vector<std::string> OutcomeFaults(const FormOutcome& outcome, const std::set<std::string>& passedOn,
+                                       bool compared) {
+  if (!outcome.exported) return {"export failed: " + outcome.messages};
+  std::vector<std::string> faults;
+  if (outcome.leftByExport != 0) faults.push_back(std::to_string(outcome.leftByExport) + " host objects left by the export");
+  if (outcome.validated && !outcome.report.ran) faults.push_back(outcome.report.text);
+  for (const std::string& code : outcome.report.errorCodes)
+    if (!passedOn.count(code) && !(code == kNonTrsMatrix && outcome.nodeMatricesDecomposable)) {
+      faults.push_back("validator error " + code + ":\n" + outcome.report.text);
+      break;
+    }
+  for (const std::string& code : outcome.report.warningCodes)
+    if (!WhyTheModuleWarns(code)) {
+      faults.push_back("validator warning " + code + ":\n" + outcome.report.text);
+      break;
+    }
+  if (!outcome.reimported) faults.push_back("the output does not import: " + outcome.messages);
+  if (outcome.leftByImport != 0) faults.push_back(std::to_string(outcome.leftByImport) + " host objects left by the import");
+  if (compared && outcome.differences.count > 0) {
+    std::string text = std::to_string(outcome.differences.count) + " round-trip differences:";
+    for (const std::string& line : outcome.differences.lines) text += "\n  " + line;
+    faults.push_back(text);
   }
-  if (outcome.report.warnings > 0) return "validator warnings:\n" + outcome.report.text;
-  if (!outcome.reimported) return "the output does not import: " + outcome.messages;
-  if (outcome.leftByImport != 0) return std::to_string(outcome.leftByImport) + " host objects left by the import";
-  if (!compared || outcome.differences.count == 0) return "";
-  std::string text = std::to_string(outcome.differences.count) + " round-trip differences:";
-  for (const std::string& line : outcome.differences.lines) text += "\n  " + line;
-  return text;
+  return faults;
 }
 
 }  // namespace orbtest

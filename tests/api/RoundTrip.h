@@ -45,9 +45,19 @@ FormOutcome RoundTripForm(KOVRep& root, const std::vector<Occurrence>& first, co
 // The validator's code for a node matrix that does not decompose.
 extern const char* const kNonTrsMatrix;
 
-// What is wrong with an outcome ("" when nothing is): an export that failed, a
-// validator error or warning, a file that does not import, host objects left
-// alive, and, when compared, differences.
+// The validator warnings that the module causes on purpose, with the reason.
+struct WarningOnPurpose {
+  const char* code;
+  const char* reason;
+};
+extern const WarningOnPurpose kWarningsOnPurpose[3];
+// The reason for a warning on purpose, or null.
+const char* WhyTheModuleWarns(const std::string& code);
+
+// What is wrong with an outcome (nothing when all is well): an export that
+// failed, host objects left alive, a validator error, a validator warning not
+// caused on purpose, an output that does not import, and, when compared,
+// round-trip differences.
 //
 // Errors with a code in passedOn are not faults: an invalid input's data that
 // the export passes on. Nor is NODE_MATRIX_NON_TRS when every node matrix
@@ -55,6 +65,7 @@ extern const char* const kNonTrsMatrix;
 // against an absolute bound of 5e-5, which a matrix whose linear part is near
 // 1000 cannot meet, and an imported hierarchy carries the import's factor 1000
 // in every occurrence matrix, which the export writes as it stands.
-std::string OutcomeFault(const FormOutcome& outcome, const std::set<std::string>& passedOn, bool compared);
+std::vector<std::string> OutcomeFaults(const FormOutcome& outcome, const std::set<std::string>& passedOn,
+                                       bool compared);
 
 }  // namespace orbtest

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "MaterialCompare.h"
+
 namespace orbtest {
 
 namespace {
@@ -55,8 +57,15 @@ void compareCorners(const OccurrenceFace& first, const OccurrenceFace& second, d
                   describe(second.corners[firstWrong]));
 }
 
+bool allZero(const std::vector<float>& values) {
+  return std::all_of(values.begin(), values.end(), [](float v) { return v == 0; });
+}
+
+// A face under an application that had no coordinates gets zeros.
 void compareTexCoords(const OccurrenceFace& first, const OccurrenceFace& second, const std::string& where,
                       RoundTripDifferences& differences) {
+  if (first.texCoords.empty() && second.texCoords.size() == 2 * second.corners.size() && allZero(second.texCoords))
+    return;
   if (!sameCount("texture coordinates", first.texCoords.size(), second.texCoords.size(), where, differences)) return;
   std::size_t wrong = 0;
   for (std::size_t k = 0; k < first.texCoords.size(); ++k) {
@@ -71,8 +80,20 @@ void compareFace(const OccurrenceFace& first, const OccurrenceFace& second, doub
   sameCount("vertices", first.vertices, second.vertices, where, differences);
   if (!sameCount("triangles", first.corners.size() / 3, second.corners.size() / 3, where, differences)) return;
   compareCorners(first, second, floor, where, differences);
-  // The export writes texture coordinates for faces under a material application only.
-  if (first.application) compareTexCoords(first, second, where, differences);
+  // The export writes texture coordinates, and a material of its own, for faces
+  // under a material application only.
+  if (!first.application) return;
+  compareTexCoords(first, second, where, differences);
+  if (!second.application) {
+    differences.Add(where + "the material application was lost");
+    return;
+  }
+  for (const MaterialDifference& difference : CompareMaterials(*first.application, *second.application)) {
+    if (difference.knownLoss)
+      ++differences.knownLosses[difference.knownLoss];
+    else
+      differences.Add(where + difference.line);
+  }
 }
 }  // namespace
 

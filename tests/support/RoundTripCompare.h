@@ -7,6 +7,7 @@
 // the original turned a quarter counter-clockwise about host Z: (x, y, z) comes
 // back as (-y, x, z).
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace orbtest {
 struct RoundTripDifferences {
   std::size_t count = 0;           // every difference found
   std::vector<std::string> lines;  // the first few, described
+  // Material differences of the kinds the module is known to lose (see
+  // MaterialDifference), by kind; they do not count as differences.
+  std::map<std::string, std::size_t> knownLosses;
   void Add(const std::string& line);
 };
 
@@ -27,7 +31,8 @@ KOVMathPoint AfterRoundTrip(const KOVMathPoint& p);
 // the same vertex and triangle counts, every corner at its turned place within
 // 1e-4 relative to its distance from the origin (or to a hundredth of the
 // model's extent, whichever is larger), and, for faces under a material
-// application, the same texture coordinates.
+// application, the same texture coordinates (or zeros for none) and the same
+// material (CompareMaterials), apart from its known losses.
 RoundTripDifferences CompareRoundTrip(const std::vector<Occurrence>& first, const std::vector<Occurrence>& second);
 
 }  // namespace orbtest
