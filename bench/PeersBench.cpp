@@ -17,6 +17,7 @@
 //   OrbGltfPeersBench [--quick] [Google Benchmark flags]
 // --quick runs small scenes once, to check that the benchmark works.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,8 @@ double peakMiB(const std::function<bool()>& op) {
   const pid_t child = fork();
   if (child == 0) {
     close(pipeFds[0]);
+    // Free heap pages go back first, so that what the operation reuses counts.
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusKiB("VmRSS:");
     const bool ok = op();
