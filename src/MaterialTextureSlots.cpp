@@ -24,9 +24,6 @@ constexpr int kGlRepeat = 10497;
 constexpr int kGlClampToEdge = 33071;
 constexpr int kGlMirroredRepeat = 33648;
 
-constexpr int kLegacyKind = 0;
-constexpr int kConvertedKind = 4;
-constexpr int kWrapperKind = 9;
 constexpr OrbMaterialModelVersion::Type kPbrType = OrbMaterialModelVersion::Type::Orbu_KBXPBR;
 constexpr OrbMaterialModelVersion::Type kSpecularGlossinessType =
     OrbMaterialModelVersion::Type::Orbu_SpecularGlossiness;
@@ -176,12 +173,12 @@ KOV3x3Matrix MaterialTranslator::ComputeUVTransform(const OrbMaterial* material,
   const KOV3x3Matrix a = ComputeApplicationUVMatrix(info);
 
   switch (graphicMaterial->GetMaterialKind()) {
-    case kLegacyKind: return a;
-    case kConvertedKind:
+    case KOVLegacyMaterialKind: return a;
+    case KOVConvertibleMaterialKind:
       if (hasOperator) return a * s;
       if (s.IsIdentity()) ApplyParameterTransform(material, parameterIndex, m);
       return a * m * s;
-    case kWrapperKind: {
+    case KOVWrapperMaterialKind: {
       const OrbMaterial* origMat = graphicMaterial->GetOrbMaterial();
       if (!origMat) {
         Check_Pointer_Failed__("origMat", __FILE__, __LINE__);

@@ -182,9 +182,9 @@ int MaterialTranslator::TranslateApplication(const OrbMaterialApplicationInfo& i
   }
   OrbMaterialPrivateFactory factory;
   switch (graphicMaterial->GetMaterialKind()) {
-    case 0: return TranslateLegacyMaterial(*this, factory, *graphicMaterial, info);
-    case 4: return TranslateConvertedApplication(*this, factory, info);
-    case 9: return TranslateWrappedMaterial(*this, factory, *graphicMaterial, info);
+    case KOVLegacyMaterialKind: return TranslateLegacyMaterial(*this, factory, *graphicMaterial, info);
+    case KOVConvertibleMaterialKind: return TranslateConvertedApplication(*this, factory, info);
+    case KOVWrapperMaterialKind: return TranslateWrappedMaterial(*this, factory, *graphicMaterial, info);
   }
   std::printf("Error during material translation.\nUnexpected input material. Default material is used.");
   return -1;

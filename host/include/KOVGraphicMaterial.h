@@ -12,6 +12,8 @@
 
 class OrbMaterial;
 
+enum KOVGraphicMaterialKind : int { KOVLegacyMaterialKind = 0, KOVConvertibleMaterialKind = 4, KOVWrapperMaterialKind = 9 };
+
 class KOVGraphicMaterial : public KOVBaseUnknown {
   KOV_DECLARE_CLASS(KOVGraphicMaterial)
 public:
