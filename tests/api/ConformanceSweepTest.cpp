@@ -55,7 +55,6 @@ std::uintmax_t bytesOf(const fs::path& path) {
   return bytes;
 }
 
-
 std::vector<SweptFile> sweptFiles() {
   const std::pair<fs::path, const char*> corpora[] = {{"/usr/share/assimp/models/glTF2", "assimp"},
                                                       {fs::path(ORB_SHARED_DIR) / "samples", "samples"}};
@@ -76,7 +75,8 @@ std::vector<SweptFile> sweptFiles() {
 // The files of one shard: the largest go first, each to the shard with the
 // fewest bytes so far, so that the big files spread over the shards.
 std::vector<SweptFile> shardFiles(std::vector<SweptFile> files, int shard) {
-  std::stable_sort(files.begin(), files.end(), [](const SweptFile& a, const SweptFile& b) { return a.bytes > b.bytes; });
+  std::stable_sort(files.begin(), files.end(),
+                   [](const SweptFile& a, const SweptFile& b) { return a.bytes > b.bytes; });
   std::vector<std::uintmax_t> load(kShards, 0);
   std::vector<SweptFile> mine;
   for (SweptFile& file : files) {
@@ -94,7 +94,7 @@ struct Row {
   std::string input = "-";  // the validator's errors on the input file
   std::size_t occurrences = 0, triangles = 0;
   std::string validator[3] = {"-", "-", "-"};  // errors/warnings of each output form
-  std::set<std::string> issues;  // the codes of the outputs' errors and warnings
+  std::set<std::string> issues;                // the codes of the outputs' errors and warnings
   std::size_t differences = 0;
   std::string firstDifference = "-";
   std::map<std::string, std::size_t> knownLosses;
@@ -146,7 +146,9 @@ void sweepLoaded(KOV3DBagRep& root, const SweptFile& file, Row& row) {
   if (first.empty()) return;
   const TempDirectory directory;
   for (int f = 0; f < 3; ++f) {
-    const FormOutcome outcome = RoundTripForm(root, first, kExportForms[f], directory, file.path.stem().string());
+    const FormOutcome outcome =
+        RoundTripForm(root, kExportForms[f], directory, file.path.stem().string(),
+                      [&first](const KOVRep& second) { return CompareRoundTrip(first, FlattenOccurrences(second)); });
     if (outcome.validated)
       row.validator[f] = std::to_string(outcome.report.errors) + "/" + std::to_string(outcome.report.warnings);
     row.issues.insert(outcome.report.errorCodes.begin(), outcome.report.errorCodes.end());
@@ -210,8 +212,9 @@ std::vector<std::string> cells(const Row& row) {
           row.firstDifference};
 }
 
-const std::vector<std::string> kHeader = {"file",     "loaded", "input",     "occurrences", "triangles", "gltf e/w",
-                                          "embedded e/w", "glb e/w", "output issues", "differences", "known losses", "verdict", "seconds", "first difference"};
+const std::vector<std::string> kHeader = {"file",         "loaded",       "input",   "occurrences",     "triangles",
+                                          "gltf e/w",     "embedded e/w", "glb e/w", "output issues",   "differences",
+                                          "known losses", "verdict",      "seconds", "first difference"};
 
 void printTable(const std::vector<Row>& rows) {
   std::vector<std::vector<std::string>> table = {kHeader};

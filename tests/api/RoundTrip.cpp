@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "ImportRun.h"
@@ -48,7 +47,9 @@ nlohmann::json documentOf(const std::string& path) {
 // is (0, 0, 0, 1) and the images of the axes are non-zero and orthogonal.
 bool decomposable(const std::vector<double>& m) {
   if (m.size() != 16 || m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return false;
-  const auto dot = [&m](int a, int b) { return m[4 * a] * m[4 * b] + m[4 * a + 1] * m[4 * b + 1] + m[4 * a + 2] * m[4 * b + 2]; };
+  const auto dot = [&m](int a, int b) {
+    return m[4 * a] * m[4 * b] + m[4 * a + 1] * m[4 * b + 1] + m[4 * a + 2] * m[4 * b + 2];
+  };
   for (int a = 0; a < 3; ++a) {
     if (dot(a, a) == 0) return false;
     for (int b = a + 1; b < 3; ++b)
@@ -83,8 +84,8 @@ bool exportAs(KOVRep& root, const ExportForm& form, const std::string& path, std
 }
 }  // namespace
 
-FormOutcome RoundTripForm(KOVRep& root, const std::vector<Occurrence>& first, const ExportForm& form,
-                          const TempDirectory& directory, const std::string& stem) {
+FormOutcome RoundTripForm(KOVRep& root, const ExportForm& form, const TempDirectory& directory, const std::string& stem,
+                          const RoundTripComparison& compare) {
   FormOutcome outcome;
   std::filesystem::create_directory(directory.path() / form.name);
   const std::string path = directory.File(std::string(form.name) + "/" + stem + form.extension);
@@ -95,14 +96,15 @@ FormOutcome RoundTripForm(KOVRep& root, const std::vector<Occurrence>& first, co
   if (ValidatorAvailable()) {
     outcome.validated = true;
     outcome.report = ValidateGltfFile(path);
-    if (hasCode(outcome.report.errorCodes, kNonTrsMatrix)) outcome.nodeMatricesDecomposable = nodeMatricesDecomposable(path);
+    if (hasCode(outcome.report.errorCodes, kNonTrsMatrix))
+      outcome.nodeMatricesDecomposable = nodeMatricesDecomposable(path);
   }
   before = KOVBaseUnknown::GetLiveObjectCount();
   {
     const fixture::ImportRun second(path, 0);
     outcome.reimported = second.ok;
     outcome.messages = second.messages;
-    if (second.ok) outcome.differences = CompareRoundTrip(first, FlattenOccurrences(second.Root()));
+    if (second.ok) outcome.differences = compare(second.Root());
   }
   outcome.leftByImport = KOVBaseUnknown::GetLiveObjectCount() - before;
   return outcome;
@@ -118,7 +120,8 @@ std::vector<std::string> OutcomeFaults(const FormOutcome& outcome, const std::se
                                        bool compared) {
   if (!outcome.exported) return {"export failed: " + outcome.messages};
   std::vector<std::string> faults;
-  if (outcome.leftByExport != 0) faults.push_back(std::to_string(outcome.leftByExport) + " host objects left by the export");
+  if (outcome.leftByExport != 0)
+    faults.push_back(std::to_string(outcome.leftByExport) + " host objects left by the export");
   if (outcome.validated && !outcome.report.ran) faults.push_back(outcome.report.text);
   for (const std::string& code : outcome.report.errorCodes)
     if (!passedOn.count(code) && !(code == kNonTrsMatrix && outcome.nodeMatricesDecomposable)) {
@@ -131,7 +134,8 @@ std::vector<std::string> OutcomeFaults(const FormOutcome& outcome, const std::se
       break;
     }
   if (!outcome.reimported) faults.push_back("the output does not import: " + outcome.messages);
-  if (outcome.leftByImport != 0) faults.push_back(std::to_string(outcome.leftByImport) + " host objects left by the import");
+  if (outcome.leftByImport != 0)
+    faults.push_back(std::to_string(outcome.leftByImport) + " host objects left by the import");
   if (compared && outcome.differences.count > 0) {
     std::string text = std::to_string(outcome.differences.count) + " round-trip differences:";
     for (const std::string& line : outcome.differences.lines) text += "\n  " + line;

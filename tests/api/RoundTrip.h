@@ -1,6 +1,7 @@
 #pragma once
 // One export of a host hierarchy in each output form, each output validated,
 // imported again and compared with the hierarchy it came from.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,10 +38,13 @@ struct FormOutcome {
   std::string messages;  // what the export or the second import said when it failed
 };
 
+// Compares the hierarchy that came back with the one exported.
+using RoundTripComparison = std::function<RoundTripDifferences(const KOVRep& second)>;
+
 // Exports root in form as stem in directory, validates the output, imports it
-// and compares what came back with first, the occurrences of root.
-FormOutcome RoundTripForm(KOVRep& root, const std::vector<Occurrence>& first, const ExportForm& form,
-                          const TempDirectory& directory, const std::string& stem);
+// and compares what came back.
+FormOutcome RoundTripForm(KOVRep& root, const ExportForm& form, const TempDirectory& directory, const std::string& stem,
+                          const RoundTripComparison& compare);
 
 // The validator's code for a node matrix that does not decompose.
 extern const char* const kNonTrsMatrix;

@@ -12,22 +12,78 @@
 namespace orbtest {
 
 namespace {
-uint32_t readUnsigned(const uint8_t* at, std::size_t width) {
-  if (width == 1) return *at;
-  if (width == 2) {
-    uint16_t half;
-    std::memcpy(&half, at, 2);
-    return half;
+// Reads a face's packed block as KOVVizPrimitive.h lays it out; every read is
+// checked against the block's size.
+class BlockReader {
+public:
+  BlockReader(const uint8_t* block, std::size_t size) : block_(block), size_(size) {}
+
+  bool Word(uint32_t& word) {
+    if (at_ + 4 > size_) return false;
+    std::memcpy(&word, block_ + at_, 4);
+    at_ += 4;
+    return true;
   }
-  uint32_t word;
-  std::memcpy(&word, at, 4);
-  return word;
+  bool Skip(std::size_t bytes) {
+    if (bytes > size_ - at_) return false;
+    at_ += bytes;
+    return true;
+  }
+  bool Lengths(uint32_t count, std::vector<uint32_t>& lengths) {
+    lengths.resize(count > size_ / 4 ? 0 : count);
+    for (uint32_t& length : lengths)
+      if (!Word(length)) return false;
+    return lengths.size() == count;
+  }
+  // count indices of the block's width, as vertex indices.
+  bool Indices(std::size_t count, uint32_t flags, std::vector<uint32_t>& indices) {
+    const std::size_t width = (flags & KOVBlockIndex32)   ? 4
+                              : (flags & KOVBlockIndex16) ? 2
+                              : (flags & KOVBlockIndex8)  ? 1
+                                                          : 4;
+    if (count > (size_ - at_) / width) return false;
+    indices.resize(count);
+    for (uint32_t& index : indices) {
+      index = 0;
+      std::memcpy(&index, block_ + at_, width);
+      if (!(flags & KOVBlockVertexIndices)) index /= 3;
+      at_ += width;
+    }
+    return true;
+  }
+  bool MoveTo(std::size_t at) {
+    if (at > size_) return false;
+    at_ = at;
+    return true;
+  }
+
+private:
+  const uint8_t* block_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+std::size_t sum(const std::vector<uint32_t>& lengths) {
+  std::size_t total = 0;
+  for (uint32_t length : lengths) total += length;
+  return total;
 }
 
-std::size_t indexWidth(uint32_t flags) {
-  if (flags & KOVBlockIndex32) return 4;
-  if (flags & KOVBlockIndex16) return 2;
-  return (flags & KOVBlockIndex8) ? 1 : 4;
+// Strips keep their order in even triangles and swap the last two corners in
+// odd ones; fans turn about their first index.
+void appendRuns(const std::vector<uint32_t>& indices, const std::vector<uint32_t>& lengths, bool strips,
+                std::vector<uint32_t>& triangles) {
+  std::size_t p = 0;
+  for (uint32_t length : lengths) {
+    for (std::size_t k = 0; k + 2 < length; ++k) {
+      const std::size_t odd = k & 1;
+      if (strips)
+        triangles.insert(triangles.end(), {indices[p + k], indices[p + k + 1 + odd], indices[p + k + 2 - odd]});
+      else
+        triangles.insert(triangles.end(), {indices[p], indices[p + k + 1], indices[p + k + 2]});
+    }
+    p += length;
+  }
 }
 
 const KOVVizVertexBuffer* bufferOf(const KOV3DFaceGP& face, const KOVSurfacicRep& rep) {
@@ -50,7 +106,7 @@ std::optional<OccurrenceFace> readFace(const KOVSurfacicRep& rep, int slot, cons
   const KOV3DFaceGP* gp = rep.GetFaceGP(slot);
   const KOVVizVertexBuffer* buffer = gp ? bufferOf(*gp, rep) : nullptr;
   if (!buffer) return std::nullopt;
-  const std::optional<std::vector<uint32_t>> triangles = ListTriangleVertices(*gp);
+  const std::optional<std::vector<uint32_t>> triangles = FaceTriangleVertices(*gp);
   if (!triangles || triangles->empty()) return std::nullopt;
   OccurrenceFace face;
   face.vertices = buffer->GetNumberOfVertices();
@@ -83,29 +139,32 @@ void flatten(const KOVRep& rep, const KOV4x4Matrix& above, const std::string& pa
   const auto& surfacic = static_cast<const KOVSurfacicRep&>(rep);
   Occurrence occurrence{path, {}};
   for (int slot = 0; slot < surfacic.GetNumberOfFaces(); ++slot)
-    if (std::optional<OccurrenceFace> face = readFace(surfacic, slot, above)) occurrence.faces.push_back(std::move(*face));
+    if (std::optional<OccurrenceFace> face = readFace(surfacic, slot, above))
+      occurrence.faces.push_back(std::move(*face));
   if (!occurrence.faces.empty()) out.push_back(std::move(occurrence));
 }
 }  // namespace
 
-std::optional<std::vector<uint32_t>> ListTriangleVertices(const KOV3DFaceGP& face) {
+std::optional<std::vector<uint32_t>> FaceTriangleVertices(const KOV3DFaceGP& face) {
   int status = 0;
   const KOVVizPrimitive* primitive = face.GetVizPrimitive(status);
-  if (!primitive || primitive->GetPackedBlockSize() < 4) return std::nullopt;
-  const auto* block = static_cast<const uint8_t*>(primitive->GetPackedBlock());
-  const std::size_t size = primitive->GetPackedBlockSize();
-  const uint32_t flags = readUnsigned(block, 4);
-  if ((flags & (KOVBlockStrips | KOVBlockFans)) || !(flags & KOVBlockList)) return std::nullopt;
-  const std::size_t at = 4 + ((flags & KOVBlockLongHeader) ? 8 : 0) + ((flags & KOVBlockNormal) ? 12 : 0);
-  if (at + 4 > size) return std::nullopt;
-  const std::size_t count = 3 * std::size_t(readUnsigned(block + at, 4)), width = indexWidth(flags);
-  if (count > (size - at - 4) / width) return std::nullopt;
-  std::vector<uint32_t> vertices(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const uint32_t index = readUnsigned(block + at + 4 + i * width, width);
-    vertices[i] = (flags & KOVBlockVertexIndices) ? index : index / 3;
-  }
-  return vertices;
+  if (!primitive) return std::nullopt;
+  BlockReader reader(static_cast<const uint8_t*>(primitive->GetPackedBlock()), primitive->GetPackedBlockSize());
+  uint32_t flags = 0, numTriangles = 0, numStrips = 0, numFans = 0, fanOffset = 0;
+  if (!reader.Word(flags)) return std::nullopt;
+  const bool list = flags & KOVBlockList, strips = flags & KOVBlockStrips, fans = flags & KOVBlockFans;
+  std::vector<uint32_t> stripLengths, fanLengths, triangles, stripIndices, fanIndices;
+  const bool read =
+      reader.Skip((flags & KOVBlockLongHeader) ? 8 : 0) && reader.Skip((flags & KOVBlockNormal) ? 12 : 0) &&
+      (!list || reader.Word(numTriangles)) && (!strips || reader.Word(numStrips)) && (!fans || reader.Word(numFans)) &&
+      (!(strips && fans) || reader.Word(fanOffset)) && reader.Lengths(numStrips, stripLengths) &&
+      reader.Lengths(numFans, fanLengths) && reader.Indices(3 * std::size_t(numTriangles), flags, triangles) &&
+      reader.Indices(sum(stripLengths), flags, stripIndices) && (!(strips && fans) || reader.MoveTo(fanOffset)) &&
+      reader.Indices(sum(fanLengths), flags, fanIndices);
+  if (!read) return std::nullopt;
+  appendRuns(stripIndices, stripLengths, true, triangles);
+  appendRuns(fanIndices, fanLengths, false, triangles);
+  return triangles;
 }
 
 std::vector<Occurrence> FlattenOccurrences(const KOVRep& root) {

@@ -25,13 +25,14 @@ struct OccurrenceFace {
 };
 
 struct Occurrence {
-  std::string path;  // child positions from the root, for messages ("0/2/1")
+  std::string path;                   // child positions from the root, for messages ("0/2/1")
   std::vector<OccurrenceFace> faces;  // the faces that have triangles
 };
 
-// The vertex indices of the triangle-list section of a face's block, whatever
-// its index width and form; nothing when the block has strips or fans or is cut short.
-std::optional<std::vector<uint32_t>> ListTriangleVertices(const KOV3DFaceGP& face);
+// The triangles of a face's block as vertex indices, three a triangle: the
+// list, then the strips, then the fans, whatever the index width and form;
+// nothing when the block is cut short.
+std::optional<std::vector<uint32_t>> FaceTriangleVertices(const KOV3DFaceGP& face);
 
 // The occurrences below root that have at least one triangle, depth first in
 // child order. Excluded reps are left out, as the export leaves them out.

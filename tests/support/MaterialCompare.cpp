@@ -43,10 +43,10 @@ std::vector<float> transformOf(const KOV3x3Matrix& m) {
 
 // What one parameter of a material shows.
 struct Shown {
-  std::vector<float> value;                 // its values; the texture stands in for them
-  const KOVPixelImage* image = nullptr;     // its texture's image
-  std::vector<float> mul, add;              // its modifier, per value
-  std::size_t components = 0;               // that a texel shows: one per value, three for a normal map
+  std::vector<float> value;              // its values; the texture stands in for them
+  const KOVPixelImage* image = nullptr;  // its texture's image
+  std::vector<float> mul, add;           // its modifier, per value
+  std::size_t components = 0;            // that a texel shows: one per value, three for a normal map
 };
 
 Shown shownBy(const OrbMaterial& material, int index, const OrbMaterialParameter& parameter) {
@@ -124,8 +124,8 @@ std::string compareTexels(const Shown& a, const Shown& b) {
 std::vector<float> samplerOf(const OrbMaterial& material, int index) {
   OrbMaterialTextureSampler s;
   material.GetParameterSampler(index, s);
-  std::vector<float> fields = {float(s.minFilter), float(s.magFilter), float(s.wrapS), float(s.wrapT),
-                               float(s.wrapR),     float(s.mipFilter)};
+  std::vector<float> fields = {float(s.minFilter), float(s.magFilter), float(s.wrapS),
+                               float(s.wrapT),     float(s.wrapR),     float(s.mipFilter)};
   const std::vector<float> transform = transformOf(s.GetTransform());
   fields.insert(fields.end() - 1, transform.begin(), transform.end());
   return fields;
@@ -156,7 +156,8 @@ public:
     if (const std::string texels = compareTexels(a, b); !texels.empty()) Add(texels, loss);
     if (!a.image || !b.image) return;
     if (parameter.HasSampler()) CompareSamplers(samplerOf(first, index), samplerOf(second, index));
-    const std::vector<float> before = uvTransformOf(firstApplication_, index), after = uvTransformOf(secondApplication_, index);
+    const std::vector<float> before = uvTransformOf(firstApplication_, index),
+                             after = uvTransformOf(secondApplication_, index);
     if (!closeAll(before, after)) Add("UV transform " + listed(before) + " became " + listed(after), nullptr);
   }
 

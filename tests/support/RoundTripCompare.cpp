@@ -95,6 +95,63 @@ void compareFace(const OccurrenceFace& first, const OccurrenceFace& second, doub
       differences.Add(where + difference.line);
   }
 }
+struct Triangle {
+  KOVMathPoint corners[3];
+  double key;  // the smallest x of its corners, for the search
+};
+
+std::vector<Triangle> trianglesOf(const Occurrence& occurrence, bool turned) {
+  std::vector<Triangle> triangles;
+  for (const OccurrenceFace& face : occurrence.faces)
+    for (std::size_t c = 0; c + 2 < face.corners.size(); c += 3) {
+      Triangle t;
+      for (int k = 0; k < 3; ++k) t.corners[k] = turned ? AfterRoundTrip(face.corners[c + k]) : face.corners[c + k];
+      t.key = std::min({t.corners[0].x, t.corners[1].x, t.corners[2].x});
+      triangles.push_back(t);
+    }
+  return triangles;
+}
+
+double limitFor(const KOVMathPoint& a, const KOVMathPoint& b, double floor) {
+  return kRelative * std::max({norm(a), norm(b), floor});
+}
+
+// The same corners in the same cyclic order.
+bool sameTriangle(const Triangle& a, const Triangle& b, double floor) {
+  for (int r = 0; r < 3; ++r) {
+    bool all = true;
+    for (int k = 0; k < 3 && all; ++k)
+      all = distance(a.corners[k], b.corners[(k + r) % 3]) <= limitFor(a.corners[k], b.corners[(k + r) % 3], floor);
+    if (all) return true;
+  }
+  return false;
+}
+
+// The triangles of expected that no triangle of actual matches, each used once.
+std::size_t unmatched(const std::vector<Triangle>& expected, std::vector<Triangle> actual, double floor,
+                      double window) {
+  std::sort(actual.begin(), actual.end(), [](const Triangle& a, const Triangle& b) { return a.key < b.key; });
+  std::vector<bool> used(actual.size(), false);
+  std::size_t missing = 0;
+  for (const Triangle& e : expected) {
+    auto it = std::lower_bound(actual.begin(), actual.end(), e.key - window,
+                               [](const Triangle& t, double value) { return t.key < value; });
+    bool found = false;
+    for (; it != actual.end() && it->key <= e.key + window && !found; ++it) {
+      const std::size_t at = static_cast<std::size_t>(it - actual.begin());
+      found = !used[at] && sameTriangle(e, *it, floor);
+      if (found) used[at] = true;
+    }
+    if (!found) ++missing;
+  }
+  return missing;
+}
+
+// The node of the exported file that an occurrence of the second import came from.
+std::size_t nodeOf(const std::string& path) {
+  const std::size_t first = path.find('/');
+  return first == std::string::npos ? 0 : std::stoul(path.substr(first + 1));
+}
 }  // namespace
 
 void RoundTripDifferences::Add(const std::string& line) {
@@ -114,6 +171,26 @@ RoundTripDifferences CompareRoundTrip(const std::vector<Occurrence>& first, cons
     for (std::size_t f = 0; f < first[o].faces.size(); ++f)
       compareFace(first[o].faces[f], second[o].faces[f], floor, where + "face " + std::to_string(f) + ": ",
                   differences);
+  }
+  return differences;
+}
+
+RoundTripDifferences CompareTriangleSets(const std::vector<Occurrence>& first, const std::vector<Occurrence>& second) {
+  RoundTripDifferences differences;
+  std::vector<Occurrence> nodes;
+  for (const Occurrence& occurrence : second) {
+    const std::size_t node = nodeOf(occurrence.path);
+    if (node >= nodes.size()) nodes.resize(node + 1);
+    nodes[node].faces.insert(nodes[node].faces.end(), occurrence.faces.begin(), occurrence.faces.end());
+  }
+  if (!sameCount("occurrences", first.size(), nodes.size(), "", differences)) return differences;
+  const double extent = extentOf(first), floor = extent / 100, window = kRelative * std::max(extent, floor);
+  for (std::size_t o = 0; o < first.size(); ++o) {
+    const std::string where = "occurrence " + std::to_string(o) + " (" + first[o].path + "): ";
+    const std::vector<Triangle> expected = trianglesOf(first[o], true), actual = trianglesOf(nodes[o], false);
+    if (!sameCount("triangles", expected.size(), actual.size(), where, differences)) continue;
+    if (const std::size_t missing = unmatched(expected, actual, floor, window))
+      differences.Add(where + std::to_string(missing) + " triangles moved or turned over");
   }
   return differences;
 }

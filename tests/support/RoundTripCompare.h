@@ -35,4 +35,12 @@ KOVMathPoint AfterRoundTrip(const KOVMathPoint& p);
 // material (CompareMaterials), apart from its known losses.
 RoundTripDifferences CompareRoundTrip(const std::vector<Occurrence>& first, const std::vector<Occurrence>& second);
 
+// Occurrence i of first against the occurrences that came back under node i
+// of the exported file (named "0/i/..." by the second import: the file's root,
+// then its nodes), as sets of triangles. The export groups an occurrence's
+// faces into primitives by colour and material, which may change the order of
+// faces and triangles, but never a triangle's corners or winding. Corners agree
+// within the bound of CompareRoundTrip.
+RoundTripDifferences CompareTriangleSets(const std::vector<Occurrence>& first, const std::vector<Occurrence>& second);
+
 }  // namespace orbtest
