@@ -20,6 +20,9 @@ class OrbSGMaterialUpdateSubscriber : public KOVEventSubscriber {
 public:
   explicit OrbSGMaterialUpdateSubscriber(bool listenToUpdates);
 
+  // Whether the subscriber follows material updates after the first dispatch.
+  bool IsListeningToUpdates() const { return listenToUpdates_; }
+
   // The id of the application, registering it on first sight.
   uint32_t RegisterMaterialApplication(OrbMaterialApplication* application);
   // The application of the id, or null; the caller does not release it.
