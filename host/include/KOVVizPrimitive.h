@@ -36,19 +36,36 @@ struct KOVPackedBlockContent {
   float normal[3] = {0, 0, 1};
 };
 
+// The same content over arrays that the caller keeps: the strips lie one after
+// another in one array, strip k taking the next stripLengths[k] indices; the
+// fans likewise.
+struct KOVPackedBlockArrays {
+  uint32_t flags = KOVBlockList | KOVBlockVertexIndices | KOVBlockIndex32;
+  const uint32_t* triangles = nullptr;  // 3 per triangle
+  std::size_t numTriangleIndices = 0;
+  const uint32_t* strips = nullptr;
+  const uint32_t* stripLengths = nullptr;
+  uint32_t numStrips = 0;
+  const uint32_t* fans = nullptr;
+  const uint32_t* fanLengths = nullptr;
+  uint32_t numFans = 0;
+  float normal[3] = {0, 0, 1};
+};
+
 class KOVVizPrimitive {
 public:
   explicit KOVVizPrimitive(const KOVPackedBlockContent& content);
   // A primitive over bytes that are taken as they are (for blocks written by hand).
   explicit KOVVizPrimitive(std::vector<uint8_t> bytes);
 
-  const void* GetPackedBlock() const { return words_.empty() ? nullptr : words_.data(); }
-  std::size_t GetPackedBlockSize() const { return size_; }
+  const void* GetPackedBlock() const { return bytes_.empty() ? nullptr : bytes_.data(); }
+  std::size_t GetPackedBlockSize() const { return bytes_.size(); }
 
   static std::vector<uint8_t> BuildPackedBlock(const KOVPackedBlockContent& content);
+  static std::vector<uint8_t> BuildPackedBlock(const KOVPackedBlockArrays& arrays);
 
 private:
-  void Assign(const std::vector<uint8_t>& bytes);
-  std::vector<uint32_t> words_;  // word storage keeps the block aligned
-  std::size_t size_ = 0;
+  // Allocated storage is aligned for any fundamental type, so the block can be
+  // read as words.
+  std::vector<uint8_t> bytes_;
 };

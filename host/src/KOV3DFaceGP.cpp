@@ -8,37 +8,44 @@ KOV_IMPLEMENT_CLASS(KOV3DBoundingGP, KOVGraphicPrimitive)
 KOV_IMPLEMENT_CLASS(KOV3DFaceGP, KOV3DBoundingGP)
 
 namespace {
-std::vector<uint32_t> copyIndices(const int* indices, std::size_t count) {
-  std::vector<uint32_t> out(count);
-  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<uint32_t>(indices[i]);
+// Int arrays are read as their unsigned counterparts, which keep the bits.
+const uint32_t* asUnsigned(const int* indices) { return reinterpret_cast<const uint32_t*>(indices); }
+
+// Run lengths with the negative ones as 0; none without indices or lengths.
+std::vector<uint32_t> runLengths(const int* indices, int numRuns, const int* lengths) {
+  std::vector<uint32_t> out;
+  if (!indices || !lengths || numRuns <= 0) return out;
+  out.reserve(static_cast<std::size_t>(numRuns));
+  for (int r = 0; r < numRuns; ++r) out.push_back(static_cast<uint32_t>(lengths[r] > 0 ? lengths[r] : 0));
   return out;
 }
 
-std::vector<std::vector<uint32_t>> copyRuns(const int* indices, int numRuns, const int* lengths) {
-  std::vector<std::vector<uint32_t>> runs;
-  std::size_t at = 0;
-  for (int r = 0; indices && lengths && r < numRuns; ++r) {
-    const auto n = static_cast<std::size_t>(lengths[r] > 0 ? lengths[r] : 0);
-    runs.push_back(copyIndices(indices + at, n));
-    at += n;
-  }
-  return runs;
-}
-
-KOVPackedBlockContent blockFromArrays(const int* triangleIndices, int numTriangles, const int* stripIndices,
-                                      int numStrips, const int* stripLengths, const int* fanIndices, int numFans,
-                                      const int* fanLengths, int flags) {
-  KOVPackedBlockContent block;
+std::unique_ptr<KOVVizPrimitive> primitiveFromArrays(const int* triangleIndices, int numTriangles,
+                                                     const int* stripIndices, int numStrips, const int* stripLengths,
+                                                     const int* fanIndices, int numFans, const int* fanLengths,
+                                                     int flags) {
+  KOVPackedBlockArrays block;
   block.flags = KOVBlockIndex32 | ((flags & KOVFaceFloatOffsetIndices) ? 0u : uint32_t(KOVBlockVertexIndices));
   if (triangleIndices && numTriangles > 0) {
     block.flags |= KOVBlockList;
-    block.triangles = copyIndices(triangleIndices, 3 * static_cast<std::size_t>(numTriangles));
+    block.triangles = asUnsigned(triangleIndices);
+    block.numTriangleIndices = 3 * static_cast<std::size_t>(numTriangles);
   }
-  block.strips = copyRuns(stripIndices, numStrips, stripLengths);
-  if (!block.strips.empty()) block.flags |= KOVBlockStrips;
-  block.fans = copyRuns(fanIndices, numFans, fanLengths);
-  if (!block.fans.empty()) block.flags |= KOVBlockFans;
-  return block;
+  const std::vector<uint32_t> strips = runLengths(stripIndices, numStrips, stripLengths);
+  if (!strips.empty()) {
+    block.flags |= KOVBlockStrips;
+    block.strips = asUnsigned(stripIndices);
+    block.stripLengths = strips.data();
+    block.numStrips = static_cast<uint32_t>(strips.size());
+  }
+  const std::vector<uint32_t> fans = runLengths(fanIndices, numFans, fanLengths);
+  if (!fans.empty()) {
+    block.flags |= KOVBlockFans;
+    block.fans = asUnsigned(fanIndices);
+    block.fanLengths = fans.data();
+    block.numFans = static_cast<uint32_t>(fans.size());
+  }
+  return std::make_unique<KOVVizPrimitive>(KOVVizPrimitive::BuildPackedBlock(block));
 }
 
 KOVVizVertexBuffer* bufferFromArrays(const float* positions, int numPositionFloats, const float* normals,
@@ -76,9 +83,8 @@ KOV3DFaceGP::KOV3DFaceGP(const float* positions, int numPositionFloats, const fl
                          const int* triangleIndices, int numTriangles, const int* stripIndices, int numStrips,
                          const int* stripLengths, const int* fanIndices, int numFans, const int* fanLengths,
                          const float* texCoords, int texCoordDimension, int flags, const void*, const void*)
-    : primitive_(std::make_unique<KOVVizPrimitive>(blockFromArrays(triangleIndices, numTriangles, stripIndices,
-                                                                    numStrips, stripLengths, fanIndices, numFans,
-                                                                    fanLengths, flags))),
+    : primitive_(primitiveFromArrays(triangleIndices, numTriangles, stripIndices, numStrips, stripLengths, fanIndices,
+                                     numFans, fanLengths, flags)),
       vertexBuffer_(bufferFromArrays(positions, numPositionFloats, normals, numNormalFloats, texCoords,
                                      texCoordDimension)) {}
 
