@@ -67,6 +67,18 @@ void reportUnknownComponents(std::vector<Out>& values, int componentType) {
     ImportError("OrbGltfReader Error: Invalid component_type %d in_component_to_ \n", componentType);
 }
 
+// Whether the accessor's values have the bits of Out, one element after another
+// and aligned for Out, so that the list is built from them directly.
+template <typename Out>
+bool readsAsPacked(const AccessorLayout& layout) {
+  constexpr bool floatOut = std::is_floating_point_v<Out>;
+  const bool sameBits = floatOut ? layout.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT
+                                 : layout.componentType == TINYGLTF_COMPONENT_TYPE_INT ||
+                                       layout.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+  return sizeof(Out) == 4 && sameBits && layout.stride == 4 * std::size_t(layout.components) &&
+         reinterpret_cast<std::uintptr_t>(layout.first) % alignof(Out) == 0;
+}
+
 // Calls read with a zero value of the accessor's source type, or reports every
 // value of an unknown component type.
 template <typename Out, typename Read>
@@ -74,6 +86,11 @@ bool readAccessor(std::vector<Out>& values, int accessorIndex, const tinygltf::M
   values.clear();
   AccessorLayout layout;
   if (!LocateAccessor(accessorIndex, model, layout)) return false;
+  if (readsAsPacked<Out>(layout)) {
+    const auto* first = reinterpret_cast<const Out*>(layout.first);
+    values.assign(first, first + layout.count * layout.components);
+    return true;
+  }
   values.assign(layout.count * layout.components, Out());
   if (values.empty()) return true;
   Out* out = values.data();

@@ -72,8 +72,8 @@ KOV3DBoundingSphere boundingSphere(const std::vector<float>& positions) {
   for (std::size_t i = 0; i + 2 < positions.size(); i += 3)
     for (int axis = 0; axis < 3; ++axis) {
       const float v = positions[i + axis];
-      if (v < low[axis]) low[axis] = v;
-      if (v > high[axis]) high[axis] = v;
+      low[axis] = std::min(low[axis], v);
+      high[axis] = std::max(high[axis], v);
     }
   const KOVMathPointf centre((low[0] + high[0]) * 0.5f, (low[1] + high[1]) * 0.5f, (low[2] + high[2]) * 0.5f);
   return KOV3DBoundingSphere(centre, KOVMathVectorf(high[0] - low[0], high[1] - low[1], high[2] - low[2]).Norm(), 0);
@@ -109,7 +109,11 @@ std::vector<int> ToTriangleList(std::vector<int> vertexIndices, int mode) {
 
 std::size_t DropTrianglesOutside(std::vector<int>& triangles, std::size_t vertexCount) {
   const auto inside = [vertexCount](int v) { return v >= 0 && static_cast<std::size_t>(v) < vertexCount; };
-  if (std::all_of(triangles.begin(), triangles.end(), inside)) return 0;
+  // Negative indices read as unsigned lie beyond every vertex count; one pass
+  // without early exit finds the largest.
+  uint32_t largest = 0;
+  for (int v : triangles) largest = std::max(largest, static_cast<uint32_t>(v));
+  if (largest <= INT_MAX && largest < vertexCount) return 0;
   std::size_t kept = 0;
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
     if (!inside(triangles[t]) || !inside(triangles[t + 1]) || !inside(triangles[t + 2])) continue;
