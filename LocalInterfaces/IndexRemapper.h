@@ -44,9 +44,12 @@ public:
   // Remaps the corners a, b, c (vertex indices, or float offsets when
   // FloatOffset) and writes their new indices at the cursor. A triangle with a
   // corner beyond its source's vertices is reported and dropped before any of
-  // its corners is numbered.
-  template <bool FloatOffset>
+  // its corners is numbered. Checked false leaves out the checks of the current
+  // face and of the cursor's room, for a caller that made them for a whole block.
+  template <bool FloatOffset, bool Checked = true>
   void RemapTriangle(uint32_t a, uint32_t b, uint32_t c, TriangleCursor& cursor);
+
+  bool HasCurrentFace() const { return currentGP_ != nullptr; }
 
   int32_t GetNumNewIndices() const { return numNewIndices_; }
   // Entry n tells where the vertex of new index n lies; valid below GetNumNewIndices.

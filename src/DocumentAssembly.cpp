@@ -2,6 +2,7 @@
 // one buffer, nodes under a Z-up to Y-up root, and one scene.
 #include "DocumentAssembly.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <optional>
@@ -51,8 +52,8 @@ void SetPositionBounds(const std::vector<float>& positions, std::size_t count, t
   for (std::size_t v = 0; v < count; ++v)
     for (int c = 0; c < 3; ++c) {
       const float value = positions[3 * v + c];
-      if (value < low[c]) low[c] = value;
-      if (value > high[c]) high[c] = value;
+      low[c] = std::min(low[c], value);
+      high[c] = std::max(high[c], value);
     }
   accessor.minValues.assign(low, low + 3);
   accessor.maxValues.assign(high, high + 3);

@@ -45,9 +45,9 @@ bool IndexRemapper::SetCurrentFace(const FaceProxy* face, const void* source) {
   return true;
 }
 
-template <bool FloatOffset>
-void IndexRemapper::RemapTriangle(uint32_t a, uint32_t b, uint32_t c, TriangleCursor& cursor) {
-  if (!currentGP_) [[unlikely]] {
+template <bool FloatOffset, bool Checked>
+inline void IndexRemapper::RemapTriangle(uint32_t a, uint32_t b, uint32_t c, TriangleCursor& cursor) {
+  if (Checked && !currentGP_) [[unlikely]] {
     reportRemapCheck("currentGP_", 212);
     return;
   }
@@ -56,7 +56,7 @@ void IndexRemapper::RemapTriangle(uint32_t a, uint32_t b, uint32_t c, TriangleCu
     reportRemapCheck("originalIndex < vb->getNumVertices()", 294);
     return;
   }
-  if (cursor.end - cursor.next < 3) [[unlikely]] {
+  if (Checked && cursor.end - cursor.next < 3) [[unlikely]] {
     reportRemapCheck("cursor.next + 3 <= cursor.end", 221);
     return;
   }
@@ -89,14 +89,14 @@ struct Corners {
 // Remaps the triangles of count runs of indices, run k taking the next
 // lengths[k] indices; a run of L indices has L - 2 triangles, and cornersOf (j)
 // places triangle j within its run.
-template <bool FloatOffset, class Index, class CornersOf>
+template <bool FloatOffset, bool Checked, class Index, class CornersOf>
 TriangleCursor remapRuns(const Index* indices, uint32_t count, const uint32_t* lengths, TriangleCursor cursor,
                          IndexRemapper& remapper, CornersOf cornersOf) {
   if (!indices || !lengths) return cursor;
   for (uint32_t k = 0; k < count; indices += lengths[k++]) {
     for (uint32_t j = 0; j + 2 < lengths[k]; ++j) {
       const Corners at = cornersOf(j);
-      remapper.RemapTriangle<FloatOffset>(indices[at.a], indices[at.b], indices[at.c], cursor);
+      remapper.RemapTriangle<FloatOffset, Checked>(indices[at.a], indices[at.b], indices[at.c], cursor);
     }
   }
   return cursor;
@@ -104,32 +104,41 @@ TriangleCursor remapRuns(const Index* indices, uint32_t count, const uint32_t* l
 
 // Odd triangles swap their last two corners so that every triangle of a strip
 // keeps the facing of the first.
-template <class Index, bool FloatOffset>
+template <class Index, bool FloatOffset, bool Checked>
 TriangleCursor RemapStrips(const Index* indices, uint32_t numStrips, const uint32_t* lengths, TriangleCursor cursor,
                            IndexRemapper& remapper) {
-  return remapRuns<FloatOffset>(indices, numStrips, lengths, cursor, remapper, [](uint32_t j) {
+  return remapRuns<FloatOffset, Checked>(indices, numStrips, lengths, cursor, remapper, [](uint32_t j) {
     const uint32_t odd = j & 1u;
     return Corners{j, j + 1 + odd, j + 2 - odd};
   });
 }
 
-template <class Index, bool FloatOffset>
+template <class Index, bool FloatOffset, bool Checked>
 TriangleCursor RemapFans(const Index* indices, uint32_t numFans, const uint32_t* lengths, TriangleCursor cursor,
                          IndexRemapper& remapper) {
-  return remapRuns<FloatOffset>(indices, numFans, lengths, cursor, remapper,
+  return remapRuns<FloatOffset, Checked>(indices, numFans, lengths, cursor, remapper,
                                 [](uint32_t j) { return Corners{0, j + 1, j + 2}; });
 }
 
-template <class Index, bool FloatOffset>
-TriangleCursor remapBlock(const IndexBlock& block, TriangleCursor cursor, IndexRemapper& remapper) {
+template <class Index, bool FloatOffset, bool Checked>
+TriangleCursor remapBlockTriangles(const IndexBlock& block, TriangleCursor cursor, IndexRemapper& remapper) {
   if (const auto* list = static_cast<const Index*>(block.triangleIndices)) {
     for (uint64_t t = 0; t < block.numTriangles; ++t)
-      remapper.RemapTriangle<FloatOffset>(list[3 * t], list[3 * t + 1], list[3 * t + 2], cursor);
+      remapper.RemapTriangle<FloatOffset, Checked>(list[3 * t], list[3 * t + 1], list[3 * t + 2], cursor);
   }
-  cursor = RemapStrips<Index, FloatOffset>(static_cast<const Index*>(block.stripIndices), block.numStrips,
-                                           block.stripLengths, cursor, remapper);
-  return RemapFans<Index, FloatOffset>(static_cast<const Index*>(block.fanIndices), block.numFans, block.fanLengths,
-                                       cursor, remapper);
+  cursor = RemapStrips<Index, FloatOffset, Checked>(static_cast<const Index*>(block.stripIndices), block.numStrips,
+                                                    block.stripLengths, cursor, remapper);
+  return RemapFans<Index, FloatOffset, Checked>(static_cast<const Index*>(block.fanIndices), block.numFans,
+                                                block.fanLengths, cursor, remapper);
+}
+
+// With a current face and room for every triangle of the block, no triangle
+// needs those checks of its own.
+template <class Index, bool FloatOffset>
+TriangleCursor remapBlock(const IndexBlock& block, TriangleCursor cursor, IndexRemapper& remapper) {
+  if (remapper.HasCurrentFace() && static_cast<uint64_t>(cursor.end - cursor.next) / 3 >= block.getNumTriangles())
+    return remapBlockTriangles<Index, FloatOffset, false>(block, cursor, remapper);
+  return remapBlockTriangles<Index, FloatOffset, true>(block, cursor, remapper);
 }
 }  // namespace
 
