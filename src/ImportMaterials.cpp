@@ -52,10 +52,7 @@ public:
     const tinygltf::PbrMetallicRoughness& pbr = gltf_.pbrMetallicRoughness;
     Color(pbr.baseColorFactor, pbr.baseColorTexture, g_albedo);
     Color({}, ToTextureInfo(gltf_.normalTexture), g_normal);
-    const std::vector<double>& emissive = gltf_.emissiveFactor;
-    if (emissive.size() == 3 || emissive.size() == 4)
-      Float(g_emissionValue, static_cast<float>(emissive[1] + emissive[0] + emissive[2]) / 3);
-    Color(emissive, gltf_.emissiveTexture, g_emissionColor);
+    Emission(gltf_.emissiveFactor);
     Scalar(pbr.metallicFactor, pbr.metallicRoughnessTexture, g_metallic, 2);
     Scalar(pbr.roughnessFactor, pbr.metallicRoughnessTexture, g_roughness, 1);
   }
@@ -77,6 +74,19 @@ public:
   }
 
 private:
+  // The host shows emission as colour times strength; the strength is the
+  // factor's mean, so the colour is the factor over it, and exporting the
+  // material gives the same factor back.
+  void Emission(std::vector<double> emissive) {
+    if (emissive.size() == 3 || emissive.size() == 4) {
+      const float strength = static_cast<float>(emissive[1] + emissive[0] + emissive[2]) / 3;
+      Float(g_emissionValue, strength);
+      if (strength > 0)
+        for (int c = 0; c < 3; ++c) emissive[c] /= strength;
+    }
+    Color(emissive, gltf_.emissiveTexture, g_emissionColor);
+  }
+
   void Volume(const tinygltf::Value& extension) {
     if (ReadNumber("thicknessFactor", extension, 0) > 0) {
       ImportWarning("OrbGltfReader Warning: KHR_materials_volume thicknessFactor not yet supported for rasterizer\n");

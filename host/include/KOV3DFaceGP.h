@@ -1,7 +1,8 @@
 #pragma once
 // Trellis: the geometry of one face: its primitive (packed block) and,
-// optionally, a vertex buffer of its own (otherwise the face uses the shared
-// buffer of its surfacic rep).
+// optionally, a vertex buffer of its own. A surfacic rep with a usable shared
+// buffer (3 vertices or more) draws all its faces from that buffer; a face's
+// own buffer serves only where the rep has none.
 #include <memory>
 
 #include "KOVGraphicPrimitive.h"

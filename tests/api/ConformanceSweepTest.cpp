@@ -247,6 +247,9 @@ class ConformanceSweep : public testing::TestWithParam<int> {};
 TEST_P(ConformanceSweep, EveryFileLoadsOrFailsCleanlyAndRoundTrips) {
   const std::vector<SweptFile> files = sweptFiles();
   if (files.empty()) GTEST_SKIP() << "neither the assimp test models nor the shared samples are there";
+  // Without the validator, files that are broken on purpose cannot be told
+  // from sound ones, and every output would go unchecked.
+  if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed (scripts/setup.sh)";
   std::vector<Row> rows;
   for (const SweptFile& file : shardFiles(files, GetParam())) {
     rows.push_back(sweep(file));

@@ -317,3 +317,23 @@ TEST(MaterialRoundTrip, TextureTransformSurvivesImportThenExport) {
     for (int i = 0; i < 2; ++i) EXPECT_NEAR(written[key][i].get<double>(), transform[key][i].get<double>(), 1e-5) << key;
   EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
 }
+
+TEST(MaterialRoundTrip, EmissiveFactorSurvivesImportThenExport) {
+  fixture::GltfFixture f;
+  const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
+  const int normals = f.AddFloats(fixture::kTriangleNormals, "VEC3");
+  f.AddMesh({{"POSITION", positions}, {"NORMAL", normals}}, -1, 4, 0);
+  f.AddScene({f.AddNode({{"mesh", 0}})});
+  const std::vector<double> emissive = {0.2, 0.1, 0};
+  f.doc["materials"] = {{{"emissiveFactor", emissive}}};
+  const std::string exported = fixture::ScratchPath("emissive-again.gltf");
+  {
+    const fixture::ImportRun import(f.Write("emissive.gltf"), 0);
+    ASSERT_TRUE(import.ok) << import.messages;
+    ASSERT_EQ(exportRoot(import.Root(), exported), 0);
+  }
+  const json document = readJson(exported);
+  const json& material = document["materials"][document["meshes"][0]["primitives"][0]["material"].get<int>()];
+  ASSERT_TRUE(material.contains("emissiveFactor")) << material.dump();
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(material["emissiveFactor"][c].get<double>(), emissive[c], 1e-5) << c;
+}

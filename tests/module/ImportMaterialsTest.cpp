@@ -137,7 +137,8 @@ TEST(ImportMaterials, CorePropertiesWithoutTexturesAreValuesOnly) {
       {{g_albedo, {1, 1, 1}}, {g_emissionValue, {0}}, {g_emissionColor, {0, 0, 0}}, {g_metallic, {1}},
        {g_roughness, {1}}, {g_normal, {}}},
       {{g_albedo, {Srgb(0.2), Srgb(0.4), Srgb(0.6)}}, {g_emissionValue, {emission}},
-       {g_emissionColor, {Srgb(0.3), Srgb(0.6), Srgb(0.9)}},
+       // the factor over its mean, so that colour times strength is the factor again
+       {g_emissionColor, {Srgb(0.3f / emission), Srgb(0.6f / emission), Srgb(0.9f / emission)}},
        {g_metallic, {0.25f}}, {g_roughness, {0.75f}}, {g_normal, {}}}};
   for (int i = 0; i < 2; ++i) {
     for (const Expected& e : expected[i]) expectParameter(converted, i, e, e.parameter);
