@@ -3,6 +3,7 @@
 #include "DocumentAssembly.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
@@ -19,6 +20,104 @@ bool isIdentityMatrix(const float m[16]) {
   for (int i = 0; i < 16; ++i)
     if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
   return true;
+}
+
+namespace {
+// Columns whose lengths are 1 within this bound make a matrix that validators
+// accept as it stands, so it is written unchanged.
+constexpr double kUnitLength = 1e-6;
+// Normalised columns count as orthogonal within this bound: the rounding of
+// float matrices, with room for files written with six significant digits.
+constexpr double kOrthogonal = 1e-5;
+
+// The linear part of a node matrix as a rotation times a scale: column c of
+// the matrix is rotation[c] * scale[c], rotation[c] being the image of axis c.
+struct ScaledRotation {
+  double rotation[3][3];
+  double scale[3];
+};
+
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// A mirror as a negative scale on the axis whose image points most nearly
+// against it, so that a plain mirror is written without a turn.
+void MirrorToNegativeScale(ScaledRotation& split) {
+  double (&u)[3][3] = split.rotation;
+  const double cross[3] = {u[0][1] * u[1][2] - u[0][2] * u[1][1], u[0][2] * u[1][0] - u[0][0] * u[1][2],
+                           u[0][0] * u[1][1] - u[0][1] * u[1][0]};
+  if (Dot(cross, u[2]) >= 0) return;
+  int mirrored = 0;
+  for (int c = 1; c < 3; ++c)
+    if (u[c][c] < u[mirrored][mirrored]) mirrored = c;
+  for (double& value : u[mirrored]) value = -value;
+  split.scale[mirrored] = -split.scale[mirrored];
+}
+
+// The split of m's linear part when m is a translation * rotation * scale
+// whose columns are not all of unit length; none for a projective matrix, a
+// shear or a degenerate axis.
+std::optional<ScaledRotation> SplitScaledRotation(const float m[16]) {
+  if (m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return std::nullopt;
+  ScaledRotation split;
+  bool unitColumns = true;
+  for (int c = 0; c < 3; ++c) {
+    double* column = split.rotation[c];
+    for (int r = 0; r < 3; ++r) column[r] = m[4 * c + r];
+    const double length = std::sqrt(Dot(column, column));
+    if (!std::isfinite(length) || length == 0) return std::nullopt;
+    unitColumns = unitColumns && std::fabs(length - 1) <= kUnitLength;
+    for (int r = 0; r < 3; ++r) column[r] /= length;
+    split.scale[c] = length;
+  }
+  if (unitColumns) return std::nullopt;
+  const double (&u)[3][3] = split.rotation;
+  if (std::fabs(Dot(u[0], u[1])) > kOrthogonal || std::fabs(Dot(u[0], u[2])) > kOrthogonal ||
+      std::fabs(Dot(u[1], u[2])) > kOrthogonal)
+    return std::nullopt;
+  MirrorToNegativeScale(split);
+  return split;
+}
+
+// The unit quaternion (x, y, z, w) of rotation u, computed from its largest
+// component so that nothing is divided by a small number.
+std::vector<double> QuaternionOf(const double (&u)[3][3]) {
+  const auto at = [&u](int row, int column) { return u[column][row]; };
+  const double trace = at(0, 0) + at(1, 1) + at(2, 2);
+  int i = 0;
+  for (int k = 1; k < 3; ++k)
+    if (at(k, k) > at(i, i)) i = k;
+  std::vector<double> q(4);
+  if (trace >= at(i, i)) {
+    const double s = 2 * std::sqrt(1 + trace);
+    q[3] = s / 4;
+    for (int k = 0; k < 3; ++k) {
+      const int j = (k + 1) % 3, l = (k + 2) % 3;
+      q[k] = (at(l, j) - at(j, l)) / s;
+    }
+  } else {
+    const int j = (i + 1) % 3, k = (i + 2) % 3;
+    const double s = 2 * std::sqrt(1 + at(i, i) - at(j, j) - at(k, k));
+    q[i] = s / 4;
+    q[3] = (at(k, j) - at(j, k)) / s;
+    q[j] = (at(j, i) + at(i, j)) / s;
+    q[k] = (at(k, i) + at(i, k)) / s;
+  }
+  const double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+  for (double& value : q) value /= length;
+  return q;
+}
+}  // namespace
+
+void SetNodeTransform(const float m[16], tinygltf::Node& node) {
+  if (isIdentityMatrix(m)) return;
+  const std::optional<ScaledRotation> split = SplitScaledRotation(m);
+  if (!split) {
+    node.matrix.assign(m, m + 16);
+    return;
+  }
+  node.translation.assign(m + 12, m + 15);
+  node.rotation = QuaternionOf(split->rotation);
+  node.scale.assign(split->scale, split->scale + 3);
 }
 
 namespace {
@@ -95,7 +194,7 @@ public:
     written.meshes.emplace(signature, mesh);
     tinygltf::Node node;
     node.mesh = mesh;
-    if (!isIdentityMatrix(meshNode.matrix)) node.matrix.assign(meshNode.matrix, meshNode.matrix + 16);
+    SetNodeTransform(meshNode.matrix, node);
     root_.children.push_back(static_cast<int>(model_.nodes.size()));
     model_.nodes.push_back(std::move(node));
   }

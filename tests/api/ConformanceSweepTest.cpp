@@ -109,10 +109,7 @@ struct Row {
     if (loaded != "yes") return "fails cleanly";
     if (occurrences == 0) return "nothing to export";
     if (differences > 0) return "differs (invalid input)";
-    std::string verdict = "ok";
-    if (inputErrorsPassedOn) verdict += ", input errors passed on";
-    if (issues.count(kNonTrsMatrix)) verdict += ", matrices checked in double";
-    return verdict;
+    return inputErrorsPassedOn ? "ok, input errors passed on" : "ok";
   }
 };
 

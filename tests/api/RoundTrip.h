@@ -30,9 +30,6 @@ struct FormOutcome {
   ValidatorReport report;
   bool reimported = false;
   RoundTripDifferences differences;
-  // Checked in double precision when the validator finds a node matrix that
-  // does not decompose (see OutcomeFault).
-  bool nodeMatricesDecomposable = true;
   // Host objects alive after the export and after the second import, beyond those before.
   long leftByExport = 0, leftByImport = 0;
   std::string messages;  // what the export or the second import said when it failed
@@ -45,9 +42,6 @@ using RoundTripComparison = std::function<RoundTripDifferences(const KOVRep& sec
 // and compares what came back.
 FormOutcome RoundTripForm(KOVRep& root, const ExportForm& form, const TempDirectory& directory, const std::string& stem,
                           const RoundTripComparison& compare);
-
-// The validator's code for a node matrix that does not decompose.
-extern const char* const kNonTrsMatrix;
 
 // The validator warnings that the module causes on purpose, with the reason.
 struct WarningOnPurpose {
@@ -64,11 +58,7 @@ const char* WhyTheModuleWarns(const std::string& code);
 // round-trip differences.
 //
 // Errors with a code in passedOn are not faults: an invalid input's data that
-// the export passes on. Nor is NODE_MATRIX_NON_TRS when every node matrix
-// decomposes in double precision: the validator decomposes in single precision
-// against an absolute bound of 5e-5, which a matrix whose linear part is near
-// 1000 cannot meet, and an imported hierarchy carries the import's factor 1000
-// in every occurrence matrix, which the export writes as it stands.
+// the export passes on.
 std::vector<std::string> OutcomeFaults(const FormOutcome& outcome, const std::set<std::string>& passedOn,
                                        bool compared);
 
