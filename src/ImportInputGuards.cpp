@@ -1,5 +1,6 @@
 #include "ImportInputGuards.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,17 +13,20 @@ uint32_t bigEndian(const unsigned char* at) {
   return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | uint32_t(at[3]);
 }
 
-constexpr std::size_t kPngSignature = 8, kPngChunkFrame = 12;  // length, type, then the CRC after the data
+// A chunk is its length and type, its data, then a CRC.
+constexpr std::size_t kPngSignature = 8, kPngChunkHeader = 8, kPngChunkFrame = 12;
 
 // The offsets of the PNG's whole chunks that are empty IDAT chunks.
 std::vector<std::size_t> emptyDataChunks(const unsigned char* bytes, std::size_t size) {
   static const unsigned char signature[kPngSignature] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<std::size_t> found;
   if (size < kPngSignature || std::memcmp(bytes, signature, kPngSignature) != 0) return found;
-  for (std::size_t at = kPngSignature; size - at >= kPngChunkFrame;) {
+  // The decoder reads a chunk's data once it has its header, so an empty data
+  // chunk counts even when the image ends before its CRC.
+  for (std::size_t at = kPngSignature; at + kPngChunkHeader <= size;) {
     const uint64_t length = bigEndian(bytes + at);
-    if (length > size - at - kPngChunkFrame) break;
     if (length == 0 && std::memcmp(bytes + at + 4, "IDAT", 4) == 0) found.push_back(at);
+    if (length > size - at - kPngChunkHeader) break;
     at += kPngChunkFrame + length;
   }
   return found;
@@ -46,7 +50,7 @@ std::optional<std::vector<unsigned char>> PngWithoutEmptyDataChunks(const unsign
   std::size_t from = 0;
   for (std::size_t chunk : empty) {
     kept.insert(kept.end(), bytes + from, bytes + chunk);
-    from = chunk + kPngChunkFrame;
+    from = std::min(chunk + kPngChunkFrame, size);
   }
   kept.insert(kept.end(), bytes + from, bytes + size);
   return kept;

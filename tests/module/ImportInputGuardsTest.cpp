@@ -3,6 +3,7 @@
 // with an empty IDAT chunk. The fixtures are the smallest files that crashed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,10 +24,11 @@ std::vector<unsigned char> smallGlb() {
 }
 
 std::vector<unsigned char> pngChunk(const char* type, const std::vector<unsigned char>& data) {
-  std::vector<unsigned char> chunk = {0, 0, 0, static_cast<unsigned char>(data.size())};
-  chunk.insert(chunk.end(), type, type + 4);
-  chunk.insert(chunk.end(), data.begin(), data.end());
-  chunk.insert(chunk.end(), 4, 0);  // the CRC, which the walk does not read
+  // Length, type, data, then a zero CRC, which the walk does not read.
+  std::vector<unsigned char> chunk(12 + data.size(), 0);
+  chunk[3] = static_cast<unsigned char>(data.size());
+  std::memcpy(&chunk[4], type, 4);
+  std::copy(data.begin(), data.end(), chunk.begin() + 8);
   return chunk;
 }
 
@@ -82,6 +84,11 @@ TEST(PngWithoutEmptyDataChunks, DropsEveryEmptyDataChunkAndNothingElse) {
   for (const auto& unchanged : {png({header, data, end}), png({header, emptyText, data, end}), png({})}) {
     EXPECT_FALSE(PngWithoutEmptyDataChunks(unchanged.data(), unchanged.size()));
   }
+  // An empty data chunk at the very end counts without its CRC: the decoder
+  // reads its data as soon as it has the chunk's header.
+  std::vector<unsigned char> noCrc = png({header, empty});
+  noCrc.resize(noCrc.size() - 4);
+  EXPECT_EQ(PngWithoutEmptyDataChunks(noCrc.data(), noCrc.size()), png({header}));
   // A chunk that runs past the image ends the walk: the decoder refuses it.
   std::vector<unsigned char> cut = png({header, data, empty});
   cut[8 + 25 + 3] = 200;
