@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -252,14 +254,22 @@ TEST(MaterialRoundTrip, PhysicallyBasedAssemblyComesBack) {
   EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
 }
 
+namespace {
+// One triangle under one node, with material 0; texture coordinates on request.
+fixture::GltfFixture triangleDocument(bool withTexCoords) {
+  fixture::GltfFixture f;
+  std::map<std::string, int> attributes = {{"POSITION", f.AddFloats(fixture::kTrianglePositions, "VEC3")},
+                                           {"NORMAL", f.AddFloats(fixture::kTriangleNormals, "VEC3")}};
+  if (withTexCoords) attributes["TEXCOORD_0"] = f.AddFloats({0, 0, 1, 0, 0, 1}, "VEC2");
+  f.AddMesh(attributes, -1, 4, 0);
+  f.AddScene({f.AddNode({{"mesh", 0}})});
+  return f;
+}
+}  // namespace
+
 TEST(MaterialRoundTrip, TexturesAndSamplersSurviveImportThenExport) {
   const long before = KOVBaseUnknown::GetLiveObjectCount();
-  fixture::GltfFixture f;
-  const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
-  const int normals = f.AddFloats(fixture::kTriangleNormals, "VEC3");
-  const int uvs = f.AddFloats({0, 0, 1, 0, 0, 1}, "VEC2");
-  f.AddMesh({{"POSITION", positions}, {"NORMAL", normals}, {"TEXCOORD_0", uvs}}, -1, 4, 0);
-  f.AddScene({f.AddNode({{"mesh", 0}})});
+  fixture::GltfFixture f = triangleDocument(true);
   f.doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}, {"metallicFactor", 0}}}}};
   f.doc["images"] = {{{"uri", fixture::PngDataUri(2, 1, 4, {10, 20, 30, 255, 50, 60, 70, 255})}}};
   f.doc["samplers"] = {{{"magFilter", 9728}, {"minFilter", 9728}, {"wrapS", 33648}, {"wrapT", 33071}}};
@@ -289,12 +299,7 @@ TEST(MaterialRoundTrip, TexturesAndSamplersSurviveImportThenExport) {
 
 TEST(MaterialRoundTrip, TextureTransformSurvivesImportThenExport) {
   const long before = KOVBaseUnknown::GetLiveObjectCount();
-  fixture::GltfFixture f;
-  const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
-  const int normals = f.AddFloats(fixture::kTriangleNormals, "VEC3");
-  const int uvs = f.AddFloats({0, 0, 1, 0, 0, 1}, "VEC2");
-  f.AddMesh({{"POSITION", positions}, {"NORMAL", normals}, {"TEXCOORD_0", uvs}}, -1, 4, 0);
-  f.AddScene({f.AddNode({{"mesh", 0}})});
+  fixture::GltfFixture f = triangleDocument(true);
   const json transform = {{"offset", {0.25, 0.5}}, {"rotation", 0.3}, {"scale", {2.0, 3.0}}};
   f.doc["materials"] = {
       {{"pbrMetallicRoughness",
@@ -319,11 +324,7 @@ TEST(MaterialRoundTrip, TextureTransformSurvivesImportThenExport) {
 }
 
 TEST(MaterialRoundTrip, EmissiveFactorSurvivesImportThenExport) {
-  fixture::GltfFixture f;
-  const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
-  const int normals = f.AddFloats(fixture::kTriangleNormals, "VEC3");
-  f.AddMesh({{"POSITION", positions}, {"NORMAL", normals}}, -1, 4, 0);
-  f.AddScene({f.AddNode({{"mesh", 0}})});
+  fixture::GltfFixture f = triangleDocument(false);
   const std::vector<double> emissive = {0.2, 0.1, 0};
   f.doc["materials"] = {{{"emissiveFactor", emissive}}};
   const std::string exported = fixture::ScratchPath("emissive-again.gltf");
