@@ -13,6 +13,7 @@
 #include "OrbMaterialApplication.h"
 #include "OrbSGHandlers.h"
 #include "OrbSGObserver.h"
+#include "OccurrenceDispatch.h"
 #include "OrbSGSubscribers.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct Seen {
   bool hasTextureMatrix;
 };
 
-class Recorder : public IOrbSGOccurrencesObserver {
+class Recorder : public orbtest::OccurrenceVisitor {
 public:
   std::vector<Seen> seen;
   int64_t NotifyOccurrence(OrbSGObserver* observer, OrbSGOccurrenceNode* node, uint32_t flags) override {
@@ -51,12 +52,6 @@ public:
     seen.push_back(s);
     return 0;
   }
-  int64_t NotifyOccurrenceRemoved(OrbSGObserver*, OrbSGOccurrenceNode*) override { return 0; }
-  int64_t NotifyOccurrenceUpdated(OrbSGObserver*, OrbSGOccurrenceNode*, uint32_t) override { return 0; }
-  int64_t NotifyDispatchBegin(OrbSGObserver*) override { return 0; }
-  int64_t NotifyDispatchEnd(OrbSGObserver*) override { return 0; }
-  int64_t NotifyRepRegistered(OrbSGObserver*, KOVRep*) override { return 0; }
-  int64_t NotifyRepUnregistered(OrbSGObserver*, KOVRep*) override { return 0; }
 };
 
 KOV3DBagRep* placed(KOVRep* child, float dx) {
@@ -66,38 +61,7 @@ KOV3DBagRep* placed(KOVRep* child, float dx) {
   return bag;
 }
 
-void dispatch(KOVRep* root, Recorder& recorder) {
-  OrbSGObserver observer(nullptr, false);
-  KOVDecalTree decals;
-  auto* subscriber = new OrbSGMaterialUpdateSubscriber(false);
-  auto* decalSubscriber = new OrbSGDecalUpdateSubscriber(decals);
-  auto* matrixHandler = CreateAsyncMatrixHandler();
-  auto* materialHandler = CreateAsyncMaterialHandler(*subscriber, decals, decalSubscriber);
-  auto* attributesHandler = CreateAsyncAttributesHandler();
-  auto* textureHandler = new OrbSGTextureMatrixHandler();
-  auto* matrixPost = CreateAsyncMatrixPostProcess(*matrixHandler);
-  auto* materialPost = CreateAsyncMaterialPostProcess(*subscriber, decals, decalSubscriber);
-  auto* attributesPost = CreateAsyncAttributesPostProcess();
-  observer.AddHandler(attributesHandler);
-  observer.AddHandler(matrixHandler);
-  observer.AddHandler(materialHandler);
-  observer.AddHandler(textureHandler);
-  observer.AddPostProcess(matrixPost, 1);
-  observer.AddPostProcess(attributesPost, 4);
-  observer.AddPostProcess(materialPost, 2);
-  observer.AddOccurrencesObserver(&recorder, true);
-  observer.RegisterRep(root);
-  observer.DispatchNotification(&recorder);
-  observer.UnregisterRep(root);
-  observer.RemoveOccurrencesObserver(&recorder);
-  for (auto* p : {matrixPost, materialPost, attributesPost}) p->Release();
-  for (OrbSGOccurrenceFeatureGenericHandler* h :
-       std::initializer_list<OrbSGOccurrenceFeatureGenericHandler*>{matrixHandler, materialHandler, attributesHandler,
-                                                                    textureHandler})
-    h->Release();
-  subscriber->Release();
-  decalSubscriber->Release();
-}
+void dispatch(KOVRep* root, Recorder& recorder) { orbtest::DispatchOccurrences(root, recorder); }
 }  // namespace
 
 TEST(SceneGraph, ReleaseDestroysAtZeroAndCountsLiveObjects) {
