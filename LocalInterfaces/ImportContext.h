@@ -77,6 +77,6 @@ private:
   std::size_t nodeAppearancesLeft_ = 0;  // bound on bag reps made for nodes
 };
 
-// The local transform of a node: its matrix, or scale, then rotation, then
-// translation.
+// The local transform of a node: its matrix, or scale, then rotation (the
+// quaternion normalised), then translation, in double precision.
 KOV4x4Matrix ComputeNodeMatrix(const tinygltf::Node& node);
