@@ -51,6 +51,13 @@ bool isTriangleMode(int mode) {
   return mode == TINYGLTF_MODE_TRIANGLES || mode == TINYGLTF_MODE_TRIANGLE_STRIP || mode == TINYGLTF_MODE_TRIANGLE_FAN;
 }
 
+bool hasVertexColors(const tinygltf::Model& model) {
+  for (const tinygltf::Mesh& mesh : model.meshes)
+    for (const tinygltf::Primitive& primitive : mesh.primitives)
+      if (findAttribute(primitive, "COLOR_0")) return true;
+  return false;
+}
+
 std::vector<int> sequentialIndices(std::size_t count) {
   std::vector<int> indices(count);
   for (std::size_t k = 0; k < count; ++k) indices[k] = static_cast<int>(k);
@@ -177,6 +184,9 @@ KOVSurfacicRep* CreateSurfacicRep(const std::vector<int>& indices, const std::ve
 
 void ImportContext::ConvertMeshes(const tinygltf::Model& model) {
   ImportProgress("Converting %zd Meshes:\n", model.meshes.size());
+  // Host faces have no vertex colours; said once, not for every primitive.
+  if (hasVertexColors(model))
+    ImportWarning("OrbGltfReader Warning: The file has vertex colours (COLOR_0), which are not imported\n");
   meshReps.reserve(model.meshes.size());
   for (std::size_t i = 0; i < model.meshes.size(); ++i) {
     const tinygltf::Mesh& mesh = model.meshes[i];
