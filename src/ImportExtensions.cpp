@@ -9,8 +9,8 @@ namespace {
 // Everything else that a document may require changes what it shows (or how
 // its data is stored) in a way that this import would get wrong.
 constexpr const char* kSupportedExtensions[] = {
-    "KHR_materials_clearcoat", "KHR_materials_sheen",  "KHR_materials_specular",
-    "KHR_materials_transmission", "KHR_materials_volume", "KHR_texture_transform",
+    "KHR_materials_clearcoat", "KHR_materials_sheen",   "KHR_materials_specular", "KHR_materials_transmission",
+    "KHR_materials_volume",    "KHR_mesh_quantization", "KHR_texture_transform",
 };
 }  // namespace
 

@@ -17,7 +17,7 @@ TEST(ImportExtensions, OnlyRequiredExtensionsThatAreReadLoad) {
   const Case cases[] = {
       {{}, true, {}},
       {{"KHR_texture_transform", "KHR_materials_volume", "KHR_materials_transmission", "KHR_materials_specular",
-        "KHR_materials_sheen", "KHR_materials_clearcoat"},
+        "KHR_materials_sheen", "KHR_materials_clearcoat", "KHR_mesh_quantization"},
        true,
        {}},
       {{"KHR_materials_unlit"}, false, {"KHR_materials_unlit"}},
