@@ -23,7 +23,9 @@
 namespace {
 using OrbMaterialModelVersion::Type;
 
-// The lines that these reports have always named; log filters rely on them.
+// The unit and the lines that these reports have always named; log filters
+// rely on them, wherever the source lives.
+constexpr const char* kReportUnit = "src/MaterialTranslator.cpp";
 constexpr int kNullMaterialReportLine = 319;
 constexpr int kNullModelReportLine = 321;
 constexpr int kNullColorReportLine = 373;
@@ -39,7 +41,7 @@ constexpr uint64_t kColorTag = 2;
 // can equal an application key.
 uint64_t ApplicationKey(const KOVGraphicMaterial* graphicMaterial, const OrbMaterialApplication* application) {
   if ((std::bit_cast<uint64_t>(graphicMaterial) & 0b11) != 0)
-    Check_TRUE_Failed__("(bit_cast<uint64_t>(&material) & 0b11) == 0", __FILE__, __LINE__);
+    Check_TRUE_Failed__("(bit_cast<uint64_t>(&material) & 0b11) == 0", kReportUnit, __LINE__);
   return HashCombine(HashCombine(0, Fnv1aHash(graphicMaterial)), Fnv1aHash(application));
 }
 
@@ -58,12 +60,12 @@ int AppendMaterial(tinygltf::Model& model, tinygltf::Material&& material) {
 // Whether a performance material can be translated; prints or reports why not.
 bool IsTranslatable(const OrbMaterial* performance) {
   if (performance == nullptr) {
-    Check_Pointer_Failed__("performanceMaterial", __FILE__, __LINE__);
+    Check_Pointer_Failed__("performanceMaterial", kReportUnit, __LINE__);
     return false;
   }
   const OrbMaterialModel* performanceModel = performance->GetMaterialModel();
   if (performanceModel == nullptr) {
-    Check_Pointer_Failed__("performanceMaterial->GetMaterialModel()", __FILE__, __LINE__);
+    Check_Pointer_Failed__("performanceMaterial->GetMaterialModel()", kReportUnit, __LINE__);
     return false;
   }
   const OrbMaterialModelVersion::TypeDesc& typeDesc = performanceModel->GetTypeDesc();
@@ -106,7 +108,7 @@ int TranslateLegacyMaterial(MaterialTranslator& translator, OrbMaterialPrivateFa
   const OrbMaterialModel* basicModel = factory.GetBasicMaterialModel();
   OrbMaterial* material = basicModel ? factory.CreateMaterial(basicModel) : nullptr;
   if (material == nullptr) {
-    Check_Pointer_Failed__("material", __FILE__, __LINE__);
+    Check_Pointer_Failed__("material", kReportUnit, __LINE__);
     return -1;
   }
   basicModel->GetLetter()->ConvertGraphicMaterial(material, &graphicMaterial);
@@ -131,7 +133,7 @@ int TranslateWrappedMaterial(MaterialTranslator& translator, OrbMaterialPrivateF
                              const KOVGraphicMaterial& graphicMaterial, const OrbMaterialApplicationInfo& info) {
   OrbMaterial* wrapped = graphicMaterial.GetOrbMaterial();
   if (wrapped == nullptr) {
-    Check_TRUE_Failed__("orbMaterial != nullptr", __FILE__, kNullWrappedMaterialReportLine);
+    Check_TRUE_Failed__("orbMaterial != nullptr", kReportUnit, kNullWrappedMaterialReportLine);
     return -1;
   }
   const OrbMaterialModel* sourceModel = wrapped->GetMaterialModel();
@@ -177,7 +179,7 @@ int MaterialTranslator::GetColorMaterial(uint32_t color) {
 int MaterialTranslator::TranslateApplication(const OrbMaterialApplicationInfo& info) {
   const KOVGraphicMaterial* graphicMaterial = info.application->GetGraphicMaterial();
   if (graphicMaterial == nullptr) {
-    Check_TRUE_Failed__("graphicMaterial != nullptr", __FILE__, kNullGraphicMaterialReportLine);
+    Check_TRUE_Failed__("graphicMaterial != nullptr", kReportUnit, kNullGraphicMaterialReportLine);
     return -1;
   }
   OrbMaterialPrivateFactory factory;
@@ -194,12 +196,12 @@ int MaterialTranslator::TranslateMaterial(const OrbMaterial* material, const Orb
   tinygltf::Material m;
   m.doubleSided = true;
   if (material == nullptr) {
-    Check_Pointer_Failed__("material", __FILE__, kNullMaterialReportLine);
+    Check_Pointer_Failed__("material", kReportUnit, kNullMaterialReportLine);
     return AppendMaterial(*model, std::move(m));
   }
   const OrbMaterialModel* materialModel = material->GetMaterialModel();
   if (materialModel == nullptr) {
-    Check_Pointer_Failed__("model", __FILE__, kNullModelReportLine);
+    Check_Pointer_Failed__("model", kReportUnit, kNullModelReportLine);
     return AppendMaterial(*model, std::move(m));
   }
   const Type type = materialModel->GetTypeDesc().type;
@@ -212,7 +214,7 @@ int MaterialTranslator::TranslateMaterial(const OrbMaterial* material, const Orb
     Check_TRUE_Failed__(
         "typeDesc.type == OrbMaterialModelVersion::Type::Orbu_KBXPBR || "
         "typeDesc.type == OrbMaterialModelVersion::Type::Orbu_Basic",
-        __FILE__, kModelTypeReportLine);
+        kReportUnit, kModelTypeReportLine);
   return AppendMaterial(*model, std::move(m));
 }
 
@@ -250,7 +252,7 @@ PackInfo MaterialParameterReader::ReadColorParameter(const std::string& name, fl
   PackInfo result;
   result.kind = kPackColor;
   if (color == nullptr) {
-    Check_TRUE_Failed__("color", __FILE__, kNullColorReportLine);
+    Check_TRUE_Failed__("color", kReportUnit, kNullColorReportLine);
     return result;
   }
   const int index = ParameterIndex(name);

@@ -3,7 +3,9 @@
 #include "KOVCheck.h"
 
 namespace {
-// The line that reports of this check have always named; log filters rely on it.
+// The unit and the line that reports of this check have always named; log
+// filters rely on them, wherever the source lives.
+constexpr const char* kReportUnit = "src/OrbMaterialApplicationInfo.cpp";
 constexpr int kNullApplicationReportLine = 14;
 }  // namespace
 
@@ -12,5 +14,5 @@ constexpr int kNullApplicationReportLine = 14;
 OrbMaterialApplicationInfo::OrbMaterialApplicationInfo(OrbMaterialApplication* materialApplication,
                                                        const KOV3x3Matrix* occurrenceUvTransform)
     : application(materialApplication), uvTransform(occurrenceUvTransform) {
-  if (application == nullptr) Check_TRUE_Failed__("application != nullptr", __FILE__, kNullApplicationReportLine);
+  if (application == nullptr) Check_TRUE_Failed__("application != nullptr", kReportUnit, kNullApplicationReportLine);
 }
