@@ -1,0 +1,2 @@
+// Must not compile: the export sees none of the import's headers.
+#include "ImportContext.h"

@@ -1,0 +1,2 @@
+// Must not compile: the import sees none of the export's headers.
+#include "ExportDocument.h"
