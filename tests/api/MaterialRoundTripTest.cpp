@@ -429,7 +429,8 @@ std::array<uint16_t, 4> texelAt(const TextureTransform& t, const std::vector<uin
   const double su = u * t.scale[0], sv = v * t.scale[1];
   const double c = std::cos(t.rotation), s = std::sin(t.rotation);
   const double x = c * su + s * sv + t.offset[0], y = -s * su + c * sv + t.offset[1];
-  const int column = static_cast<int>((x - std::floor(x)) * width), row = static_cast<int>((y - std::floor(y)) * height);
+  const int column = static_cast<int>((x - std::floor(x)) * width);
+  const int row = static_cast<int>((y - std::floor(y)) * height);
   const std::size_t at = 4 * (std::size_t(row) * width + column);
   return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
 }
@@ -439,7 +440,8 @@ TEST(MaterialRoundTrip, AMirroringTextureTransformShowsTheSameTexelsAfterImportT
   const long before = KOVBaseUnknown::GetLiveObjectCount();
   constexpr int kSide = 4;
   std::vector<uint16_t> pixels;
-  for (int p = 0; p < kSide * kSide; ++p) pixels.insert(pixels.end(), {uint16_t(16 * p), uint16_t(255 - 8 * p), 77, 255});
+  for (int p = 0; p < kSide * kSide; ++p)
+    pixels.insert(pixels.end(), {uint16_t(16 * p), uint16_t(255 - 8 * p), 77, 255});
   const json transforms[] = {
       {{"scale", {30.0, -30.0}}},
       {{"offset", {0.3, -0.2}}, {"rotation", 2.0}, {"scale", {-4.0, 5.0}}},
@@ -466,7 +468,8 @@ TEST(MaterialRoundTrip, AMirroringTextureTransformShowsTheSameTexelsAfterImportT
     ASSERT_EQ(bytes.size(), pixels.size());
     const std::vector<uint16_t> writtenPixels(bytes.begin(), bytes.end());
     for (const auto& p : points)
-      EXPECT_EQ(texelAt(after, writtenPixels, kSide, kSide, p[0], p[1]), texelAt(before, pixels, kSide, kSide, p[0], p[1]))
+      EXPECT_EQ(texelAt(after, writtenPixels, kSide, kSide, p[0], p[1]),
+                texelAt(before, pixels, kSide, kSide, p[0], p[1]))
           << "at (" << p[0] << ", " << p[1] << ")";
   }
   EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);

@@ -60,7 +60,8 @@ HostRef<KOVVizVertexBuffer> randomBuffer(Random& random, int count, bool withNor
   }
   HostRef<KOVVizVertexBuffer> buffer(KOVVizVertexBuffer::Create(std::move(positions), std::move(normals)));
   if (chance(random, 0.5)) {
-    const KOVUnicodeString name = chance(random, 0.7) ? KOVUnicodeString(kUVSet) : KOVOrbTextureCoordinateSet::s_DefaultTCSet;
+    const KOVUnicodeString name =
+        chance(random, 0.7) ? KOVUnicodeString(kUVSet) : KOVOrbTextureCoordinateSet::s_DefaultTCSet;
     HostRef<KOVOrbTextureCoordinateSet> set(KOVOrbTextureCoordinateSet::Create(name, 2, std::move(uvs)));
     buffer->AddTextureCoordinateSet(set.get());
   }
