@@ -1,8 +1,5 @@
 #include "GltfFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <fstream>
 
 namespace fixture {
@@ -113,14 +110,6 @@ std::vector<unsigned char> GlbContainer(const std::string& json, const std::vect
     out.insert(out.end(), chunk.begin(), chunk.end());
   }
   return out;
-}
-
-std::string ScratchPath(const std::string& name) {
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "orbgltf-tests";
-  if (test) folder /= std::string(test->test_suite_name()) + "." + test->name();
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
 }
 
 void WriteBytes(const std::string& path, const void* bytes, std::size_t size) {

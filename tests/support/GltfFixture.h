@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempDirectory.h"
+
 namespace fixture {
 
 class GltfFixture {
@@ -46,8 +48,7 @@ public:
 std::string Base64(const std::vector<unsigned char>& bytes);
 // A .glb container around a JSON text and a BIN chunk (omitted when empty).
 std::vector<unsigned char> GlbContainer(const std::string& json, const std::vector<unsigned char>& bin);
-// A path in a scratch folder of the running test (created on demand).
-std::string ScratchPath(const std::string& name);
+using orbtest::ScratchPath;
 void WriteBytes(const std::string& path, const void* bytes, std::size_t size);
 inline void WriteText(const std::string& path, const std::string& text) { WriteBytes(path, text.data(), text.size()); }
 

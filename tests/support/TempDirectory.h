@@ -1,12 +1,15 @@
 #pragma once
-// A fresh directory for one test's output, removed with everything in it when
-// the object goes.
+// The tests' scratch folders. All of one process live under a temporary
+// folder of its own, removed when the process ends, so that concurrent runs
+// never share a path and nothing is left behind.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace orbtest {
 
+// A fresh directory for one test's output, removed with everything in it when
+// the object goes.
 class TempDirectory {
 public:
   TempDirectory();
@@ -23,6 +26,10 @@ public:
 private:
   std::filesystem::path path_;
 };
+
+// A path in the running test's own scratch folder, created on demand and
+// removed when the test ends.
+std::string ScratchPath(const std::string& name);
 
 // The whole content of a file; empty when it cannot be read.
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path);
