@@ -170,7 +170,7 @@ Row sweep(const SweptFile& file) {
   }
   const long before = KOVBaseUnknown::GetLiveObjectCount();
   {
-    const fixture::ImportRun first(file.path.string(), 0);
+    const orbtest::ImportRun first(file.path.string(), 0);
     if (first.ok) {
       row.loaded = "yes";
       sweepLoaded(first.Root(), file, row);

@@ -15,6 +15,7 @@
 #include "ShellCommand.h"
 
 namespace {
+using namespace orbtest;
 
 const char* const kExportedClasses[] = {"OrbExportToGltf", "OrbGltfExportSettings", "OrbGltfReader",
                                         "OrbGltfImportSettings", "OrbGltfImportResult"};

@@ -32,7 +32,7 @@ std::vector<std::string> importAll(const std::vector<std::string>& files) {
   for (const std::string& path : files) {
     const long before = KOVBaseUnknown::GetLiveObjectCount();
     {
-      const fixture::ImportRun run(path, 0);
+      const orbtest::ImportRun run(path, 0);
       if (run.ok) {
         EXPECT_NE(run.result.root, nullptr) << path;
       } else {

@@ -11,9 +11,7 @@
 #include "OrbMaterialStrings.h"
 #include "PngFixture.h"
 
-using fixture::GltfFixture;
-using fixture::PixelsOf;
-using fixture::TextureImageOf;
+using namespace orbtest;
 using nlohmann::json;
 using namespace OrbMaterialStrings;
 
@@ -21,8 +19,8 @@ namespace {
 // One triangle mesh per material, each used by one node.
 GltfFixture texturedTriangles(const json& materials) {
   GltfFixture f;
-  const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
-  const int normals = f.AddFloats(fixture::kTriangleNormals, "VEC3");
+  const int positions = f.AddFloats(orbtest::kTrianglePositions, "VEC3");
+  const int normals = f.AddFloats(orbtest::kTriangleNormals, "VEC3");
   const int uvs = f.AddFloats({0, 0, 1, 0, 0, 1}, "VEC2");
   std::vector<int> roots;
   for (std::size_t m = 0; m < materials.size(); ++m) {
@@ -35,9 +33,9 @@ GltfFixture texturedTriangles(const json& materials) {
 }
 
 // The material of the primitive of node i.
-const OrbMaterial* materialOfNode(const fixture::ImportRun& import, int i) {
-  const KOVSurfacicRep* rep = fixture::SurfacicChild(*fixture::BagChild(*fixture::BagChild(import.Root(), i), 0), 0);
-  return rep && rep->GetMaterialApplication() ? fixture::MaterialOf(*rep->GetMaterialApplication()) : nullptr;
+const OrbMaterial* materialOfNode(const orbtest::ImportRun& import, int i) {
+  const KOVSurfacicRep* rep = orbtest::SurfacicChild(*orbtest::BagChild(*orbtest::BagChild(import.Root(), i), 0), 0);
+  return rep && rep->GetMaterialApplication() ? orbtest::MaterialOf(*rep->GetMaterialApplication()) : nullptr;
 }
 }  // namespace
 
@@ -47,9 +45,9 @@ TEST(ImportTextured, PixelsOutliveOpenAndNothingOutlivesTheResult) {
     GltfFixture f = texturedTriangles(
         {{{"pbrMetallicRoughness",
            {{"baseColorTexture", {{"index", 0}}}, {"metallicRoughnessTexture", {{"index", 0}}}}}}});
-    f.doc["images"] = {{{"uri", fixture::PngDataUri(2, 1, 4, {10, 20, 30, 40, 50, 60, 70, 80})}}};
+    f.doc["images"] = {{{"uri", orbtest::PngDataUri(2, 1, 4, {10, 20, 30, 40, 50, 60, 70, 80})}}};
     f.doc["textures"] = {{{"source", 0}}};
-    const fixture::ImportRun import(f.Write("textured.gltf"));
+    const orbtest::ImportRun import(f.Write("textured.gltf"));
     ASSERT_TRUE(import.ok) << import.messages;
     EXPECT_EQ(import.messages, "");
     const OrbMaterial* material = materialOfNode(import, 0);
@@ -70,11 +68,11 @@ TEST(ImportTextured, SixteenBitAndMissingImages) {
       {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}},
        {{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 1, 1}}, {"baseColorTexture", {{"index", 1}}}}},
         {"extensions", {{"KHR_materials_clearcoat", {{"clearcoatFactor", 0.5}, {"clearcoatTexture", {{"index", 1}}}}}}}}});
-  const std::vector<unsigned char> png = fixture::Png16(1, 2, 1, {0xabcd, 0x1200});
-  fixture::WriteBytes(fixture::ScratchPath("grey16.png"), png.data(), png.size());
+  const std::vector<unsigned char> png = orbtest::Png16(1, 2, 1, {0xabcd, 0x1200});
+  orbtest::WriteBytes(orbtest::ScratchPath("grey16.png"), png.data(), png.size());
   f.doc["images"] = {{{"uri", "grey16.png"}}, {{"uri", "nowhere.png"}}};
   f.doc["textures"] = {{{"source", 0}}, {{"source", 1}}};
-  const fixture::ImportRun import(f.Write("sixteen.gltf"), 0);
+  const orbtest::ImportRun import(f.Write("sixteen.gltf"), 0);
   ASSERT_TRUE(import.ok) << import.messages;
   EXPECT_EQ(import.messages,
             "OrbGltfReader Error: Image 1 has no usable pixels; textures that use it are skipped\n"
@@ -86,10 +84,10 @@ TEST(ImportTextured, SixteenBitAndMissingImages) {
   EXPECT_EQ(PixelsOf(*grey), (std::vector<unsigned char>{0xab, 0xab, 0xab, 0xff, 0x12, 0x12, 0x12, 0xff}));
   const OrbMaterial& missing = *materialOfNode(import, 1);
   EXPECT_EQ(TextureImageOf(missing, g_albedo), nullptr);
-  EXPECT_EQ(fixture::Value3f(missing, g_albedo), (std::array<float, 3>{fixture::Srgb(0.5), fixture::Srgb(0.25), 1}));
+  EXPECT_EQ(orbtest::Value3f(missing, g_albedo), (std::array<float, 3>{orbtest::Srgb(0.5), orbtest::Srgb(0.25), 1}));
   // A texture that is skipped leaves no multiplier on the value.
-  EXPECT_EQ(fixture::Modifier3f(missing, g_albedo), (std::array<float, 6>{1, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(orbtest::Modifier3f(missing, g_albedo), (std::array<float, 6>{1, 1, 1, 0, 0, 0}));
   EXPECT_EQ(TextureImageOf(missing, g_clearcoat), nullptr);
-  EXPECT_EQ(fixture::Value1f(missing, g_clearcoat), 0.5f);
-  EXPECT_EQ(fixture::Modifier1f(missing, g_clearcoat), (std::array<float, 2>{1, 0}));
+  EXPECT_EQ(orbtest::Value1f(missing, g_clearcoat), 0.5f);
+  EXPECT_EQ(orbtest::Modifier1f(missing, g_clearcoat), (std::array<float, 2>{1, 0}));
 }

@@ -33,12 +33,11 @@
 #include "SceneParts.h"
 #include "SurfacicSceneBuilder.h"
 
-using fixture::TextureImageOf;
 using nlohmann::json;
-using orbtest::HostRef;
 using namespace OrbMaterialStrings;
 
 namespace {
+using namespace orbtest;
 using Bytes = std::vector<unsigned char>;
 const float kMinus30Degrees = static_cast<float>(-M_PI / 6);
 const char* const kTileSet = "tile";
@@ -137,7 +136,7 @@ HostRef<KOV3DBagRep> buildAssembly() {
   });
   addTile(*root.get(), 40, [](OrbMaterial& m, OrbMaterialApplication& application) {
     for (const TextureSource& t : kTextures)
-      m.SetParameterTexture(fixture::ParameterOf(m, t.parameter), makeTexture(t));
+      m.SetParameterTexture(orbtest::ParameterOf(m, t.parameter), makeTexture(t));
     samples::SetParameterValues(m, g_sheen, {1});
     application.SetUVScale(2);
     application.SetUVRotation(kMinus30Degrees);
@@ -163,7 +162,7 @@ void collectSurfacic(const KOVRep& rep, std::vector<const KOVSurfacicRep*>& foun
 }
 
 // The applications of the imported primitives, in the order of the hierarchy.
-std::vector<const KOVMaterialApplication*> importedApplications(const fixture::ImportRun& import) {
+std::vector<const KOVMaterialApplication*> importedApplications(const orbtest::ImportRun& import) {
   std::vector<const KOVSurfacicRep*> reps;
   collectSurfacic(import.Root(), reps);
   std::vector<const KOVMaterialApplication*> applications;
@@ -174,7 +173,7 @@ std::vector<const KOVMaterialApplication*> importedApplications(const fixture::I
 // The samples of channels [first, first + count) of every pixel of an imported image.
 Bytes channels(const KOVPixelImage& image, int first, int count) {
   const int components = KOVPixelImage::GetComponentCount(image.GetFormat());
-  const Bytes pixels = fixture::PixelsOf(image);
+  const Bytes pixels = orbtest::PixelsOf(image);
   Bytes out;
   for (std::size_t p = 0; p + components <= pixels.size(); p += components)
     out.insert(out.end(), pixels.begin() + p + first, pixels.begin() + p + first + count);
@@ -195,13 +194,13 @@ json readJson(const std::string& path) {
 
 TEST(MaterialRoundTrip, PhysicallyBasedAssemblyComesBack) {
   const long before = KOVBaseUnknown::GetLiveObjectCount();
-  const std::string path = fixture::ScratchPath("assembly.gltf");
+  const std::string path = orbtest::ScratchPath("assembly.gltf");
   {
     HostRef<KOV3DBagRep> root = buildAssembly();
     ASSERT_EQ(exportRoot(*root.get(), path), 0);
   }
   {
-    const fixture::ImportRun import(path, 0);
+    const orbtest::ImportRun import(path, 0);
     ASSERT_TRUE(import.ok) << import.messages;
     EXPECT_EQ(import.messages, "");
     const std::vector<const KOVMaterialApplication*> applications = importedApplications(import);
@@ -209,20 +208,20 @@ TEST(MaterialRoundTrip, PhysicallyBasedAssemblyComesBack) {
     ASSERT_NE(applications[0], nullptr);
     ASSERT_NE(applications[1], nullptr);
 
-    const OrbMaterial& plain = *fixture::MaterialOf(*applications[0]);
+    const OrbMaterial& plain = *orbtest::MaterialOf(*applications[0]);
     for (const ValueSource& v : kValues) {
       if (v.parameter == g_thinWalled) {
-        EXPECT_EQ(fixture::Value1i(plain, g_thinWalled), 0);
+        EXPECT_EQ(orbtest::Value1i(plain, g_thinWalled), 0);
       } else if (v.value.size() == 1) {
-        EXPECT_NEAR(fixture::Value1f(plain, v.parameter), v.value[0], 1e-5f) << v.parameter;
+        EXPECT_NEAR(orbtest::Value1f(plain, v.parameter), v.value[0], 1e-5f) << v.parameter;
       } else {
-        const std::array<float, 3> value = fixture::Value3f(plain, v.parameter);
+        const std::array<float, 3> value = orbtest::Value3f(plain, v.parameter);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(value[i], v.value[i], 1e-5f) << v.parameter << " " << i;
       }
       EXPECT_EQ(TextureImageOf(plain, v.parameter), nullptr) << v.parameter;
     }
 
-    const OrbMaterial& textured = *fixture::MaterialOf(*applications[1]);
+    const OrbMaterial& textured = *orbtest::MaterialOf(*applications[1]);
     for (const TextureSource& t : kTextures) {
       const KOVPixelImage* image = TextureImageOf(textured, t.parameter);
       ASSERT_NE(image, nullptr) << t.parameter;
@@ -234,7 +233,7 @@ TEST(MaterialRoundTrip, PhysicallyBasedAssemblyComesBack) {
       KOV3x3Matrix transform;
       const bool core = t.parameter == g_albedo || t.parameter == g_normal || t.parameter == g_metallic ||
                         t.parameter == g_roughness;
-      ASSERT_EQ(fixture::UVTransformOf(*applications[1], textured, t.parameter, transform), core) << t.parameter;
+      ASSERT_EQ(orbtest::UVTransformOf(*applications[1], textured, t.parameter, transform), core) << t.parameter;
       if (!core) continue;
       expectMatrixNear(transform, tileUV(), t.parameter);
       KOVMathVector2Df u, v;
@@ -258,10 +257,10 @@ TEST(MaterialRoundTrip, PhysicallyBasedAssemblyComesBack) {
 
 namespace {
 // One triangle under one node, with material 0; texture coordinates on request.
-fixture::GltfFixture triangleDocument(bool withTexCoords) {
-  fixture::GltfFixture f;
-  std::map<std::string, int> attributes = {{"POSITION", f.AddFloats(fixture::kTrianglePositions, "VEC3")},
-                                           {"NORMAL", f.AddFloats(fixture::kTriangleNormals, "VEC3")}};
+orbtest::GltfFixture triangleDocument(bool withTexCoords) {
+  orbtest::GltfFixture f;
+  std::map<std::string, int> attributes = {{"POSITION", f.AddFloats(orbtest::kTrianglePositions, "VEC3")},
+                                           {"NORMAL", f.AddFloats(orbtest::kTriangleNormals, "VEC3")}};
   if (withTexCoords) attributes["TEXCOORD_0"] = f.AddFloats({0, 0, 1, 0, 0, 1}, "VEC2");
   f.AddMesh(attributes, -1, 4, 0);
   f.AddScene({f.AddNode({{"mesh", 0}})});
@@ -272,14 +271,14 @@ fixture::GltfFixture triangleDocument(bool withTexCoords) {
 // written as stem.gltf, imported and exported again; the export's path, or
 // nothing when a step failed.
 std::string convertTransformedTexture(const json& transform, const std::string& uri, const std::string& stem) {
-  fixture::GltfFixture f = triangleDocument(true);
+  orbtest::GltfFixture f = triangleDocument(true);
   f.doc["materials"] = {
       {{"pbrMetallicRoughness",
         {{"baseColorTexture", {{"index", 0}, {"extensions", {{"KHR_texture_transform", transform}}}}}}}}};
   f.doc["images"] = {{{"uri", uri}}};
   f.doc["textures"] = {{{"source", 0}}};
-  const std::string exported = fixture::ScratchPath(stem + "-again.gltf");
-  const fixture::ImportRun import(f.Write(stem + ".gltf"), 0);
+  const std::string exported = orbtest::ScratchPath(stem + "-again.gltf");
+  const orbtest::ImportRun import(f.Write(stem + ".gltf"), 0);
   EXPECT_TRUE(import.ok) << import.messages;
   return import.ok && exportRoot(import.Root(), exported) == 0 ? exported : std::string();
 }
@@ -296,14 +295,14 @@ json exportedBaseColorTransform(const std::string& path) {
 
 TEST(MaterialRoundTrip, TexturesAndSamplersSurviveImportThenExport) {
   const long before = KOVBaseUnknown::GetLiveObjectCount();
-  fixture::GltfFixture f = triangleDocument(true);
+  orbtest::GltfFixture f = triangleDocument(true);
   f.doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}, {"metallicFactor", 0}}}}};
-  f.doc["images"] = {{{"uri", fixture::PngDataUri(2, 1, 4, {10, 20, 30, 255, 50, 60, 70, 255})}}};
+  f.doc["images"] = {{{"uri", orbtest::PngDataUri(2, 1, 4, {10, 20, 30, 255, 50, 60, 70, 255})}}};
   f.doc["samplers"] = {{{"magFilter", 9728}, {"minFilter", 9728}, {"wrapS", 33648}, {"wrapT", 33071}}};
   f.doc["textures"] = {{{"source", 0}, {"sampler", 0}}};
-  const std::string exported = fixture::ScratchPath("again.gltf");
+  const std::string exported = orbtest::ScratchPath("again.gltf");
   {
-    const fixture::ImportRun import(f.Write("sampled.gltf"), 0);
+    const orbtest::ImportRun import(f.Write("sampled.gltf"), 0);
     ASSERT_TRUE(import.ok) << import.messages;
     ASSERT_EQ(exportRoot(import.Root(), exported), 0);
   }
@@ -315,11 +314,11 @@ TEST(MaterialRoundTrip, TexturesAndSamplersSurviveImportThenExport) {
   EXPECT_EQ(sampler["wrapT"], 33071);
   EXPECT_EQ(sampler["magFilter"], 9728);
   {
-    const fixture::ImportRun again(exported, 0);
+    const orbtest::ImportRun again(exported, 0);
     ASSERT_TRUE(again.ok) << again.messages;
-    const KOVPixelImage* image = TextureImageOf(*fixture::MaterialOf(*importedApplications(again)[0]), g_albedo);
+    const KOVPixelImage* image = TextureImageOf(*orbtest::MaterialOf(*importedApplications(again)[0]), g_albedo);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(fixture::PixelsOf(*image), (Bytes{10, 20, 30, 255, 50, 60, 70, 255}));
+    EXPECT_EQ(orbtest::PixelsOf(*image), (Bytes{10, 20, 30, 255, 50, 60, 70, 255}));
   }
   EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
 }
@@ -328,7 +327,7 @@ TEST(MaterialRoundTrip, TextureTransformSurvivesImportThenExport) {
   const long before = KOVBaseUnknown::GetLiveObjectCount();
   const json transform = {{"offset", {0.25, 0.5}}, {"rotation", 0.3}, {"scale", {2.0, 3.0}}};
   const std::string exported = convertTransformedTexture(
-      transform, fixture::PngDataUri(2, 1, 4, {10, 20, 30, 255, 50, 60, 70, 255}), "transformed");
+      transform, orbtest::PngDataUri(2, 1, 4, {10, 20, 30, 255, 50, 60, 70, 255}), "transformed");
   ASSERT_FALSE(exported.empty());
   const json written = exportedBaseColorTransform(exported);
   ASSERT_FALSE(written.is_null());
@@ -339,12 +338,12 @@ TEST(MaterialRoundTrip, TextureTransformSurvivesImportThenExport) {
 }
 
 TEST(MaterialRoundTrip, EmissiveFactorSurvivesImportThenExport) {
-  fixture::GltfFixture f = triangleDocument(false);
+  orbtest::GltfFixture f = triangleDocument(false);
   const std::vector<double> emissive = {0.2, 0.1, 0};
   f.doc["materials"] = {{{"emissiveFactor", emissive}}};
-  const std::string exported = fixture::ScratchPath("emissive-again.gltf");
+  const std::string exported = orbtest::ScratchPath("emissive-again.gltf");
   {
-    const fixture::ImportRun import(f.Write("emissive.gltf"), 0);
+    const orbtest::ImportRun import(f.Write("emissive.gltf"), 0);
     ASSERT_TRUE(import.ok) << import.messages;
     ASSERT_EQ(exportRoot(import.Root(), exported), 0);
   }
@@ -374,19 +373,19 @@ TEST(MaterialRoundTrip, TintedTexturesKeepTheirColourThroughImportThenExport) {
   const float expected[3] = {0, 111 / 255.0f, 231 / 255.0f};  // the sRGB bytes of (0, 0.16, 0.8)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameter);
-    fixture::GltfFixture f = triangleDocument(true);
+    orbtest::GltfFixture f = triangleDocument(true);
     f.doc["materials"] = {c.material};
-    f.doc["images"] = {{{"uri", fixture::PngDataUri(1, 1, 3, {255, 255, 255})}}};
+    f.doc["images"] = {{{"uri", orbtest::PngDataUri(1, 1, 3, {255, 255, 255})}}};
     f.doc["textures"] = {{{"source", 0}}};
-    const std::string exported = fixture::ScratchPath("tinted-again.gltf");
+    const std::string exported = orbtest::ScratchPath("tinted-again.gltf");
     for (const std::string& path : {f.Write("tinted.gltf"), exported}) {
-      const fixture::ImportRun import(path, 0);
+      const orbtest::ImportRun import(path, 0);
       ASSERT_TRUE(import.ok) << import.messages;
-      const OrbMaterial& material = *fixture::MaterialOf(*importedApplications(import)[0]);
+      const OrbMaterial& material = *orbtest::MaterialOf(*importedApplications(import)[0]);
       const KOVPixelImage* image = TextureImageOf(material, c.parameter);
       ASSERT_NE(image, nullptr) << path;
-      const Bytes texel = fixture::PixelsOf(*image);
-      const std::array<float, 6> modifier = fixture::Modifier3f(material, c.parameter);
+      const Bytes texel = orbtest::PixelsOf(*image);
+      const std::array<float, 6> modifier = orbtest::Modifier3f(material, c.parameter);
       for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(texel[k] / 255.0f * modifier[k] + modifier[3 + k], expected[k], 1.01f / 255) << path << " " << k;
       }
@@ -422,12 +421,12 @@ TEST(MaterialRoundTrip, MirroredUVMatricesComeBackThroughExportThenImport) {
       {"mirrored and turned past a quarter",
        KOV3x3Matrix(KOVMathVector2Df(-2 * c, 2 * s), KOVMathVector2Df(3 * s, 3 * c), KOVMathPoint2Df(0.1f, 0))},
   };
-  const std::string path = fixture::ScratchPath("mirrored.gltf");
+  const std::string path = orbtest::ScratchPath("mirrored.gltf");
   {
     HostRef<KOV3DBagRep> root(KOV3DBagRep::CreateRep());
     for (std::size_t i = 0; i < std::size(cases); ++i)
       addTile(*root.get(), 40.0f * i, [&](OrbMaterial& m, OrbMaterialApplication& application) {
-        m.SetParameterTexture(fixture::ParameterOf(m, g_albedo), makeTexture(kTextures[0]));
+        m.SetParameterTexture(orbtest::ParameterOf(m, g_albedo), makeTexture(kTextures[0]));
         mapTile(application, cases[i].uv);
       });
     ASSERT_EQ(exportRoot(*root.get(), path), 0);
@@ -437,13 +436,13 @@ TEST(MaterialRoundTrip, MirroredUVMatricesComeBackThroughExportThenImport) {
     EXPECT_TRUE(report.ran && report.errors == 0) << report.text;
   }
   {
-    const fixture::ImportRun import(path, 0);
+    const orbtest::ImportRun import(path, 0);
     ASSERT_TRUE(import.ok) << import.messages;
     const std::vector<const KOVMaterialApplication*> applications = importedApplications(import);
     ASSERT_EQ(applications.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       KOV3x3Matrix transform;
-      ASSERT_TRUE(fixture::UVTransformOf(*applications[i], *fixture::MaterialOf(*applications[i]), g_albedo, transform))
+      ASSERT_TRUE(orbtest::UVTransformOf(*applications[i], *orbtest::MaterialOf(*applications[i]), g_albedo, transform))
           << cases[i].what;
       expectMatrixNear(transform, cases[i].uv, cases[i].what);
     }
@@ -493,21 +492,21 @@ TEST(MaterialRoundTrip, AMirroringTextureTransformShowsTheSameTexelsAfterImportT
   for (const json& transform : transforms) {
     SCOPED_TRACE(transform.dump());
     const std::string exported =
-        convertTransformedTexture(transform, fixture::PngDataUri(kSide, kSide, 4, pixels), "mirrored");
+        convertTransformedTexture(transform, orbtest::PngDataUri(kSide, kSide, 4, pixels), "mirrored");
     ASSERT_FALSE(exported.empty());
     const json written = exportedBaseColorTransform(exported);
     ASSERT_FALSE(written.is_null());
     const TextureTransform before = transformOf(transform), after = transformOf(written);
 
-    const fixture::ImportRun again(exported, 0);
+    const orbtest::ImportRun again(exported, 0);
     ASSERT_TRUE(again.ok) << again.messages;
-    const KOVPixelImage* image = TextureImageOf(*fixture::MaterialOf(*importedApplications(again)[0]), g_albedo);
+    const KOVPixelImage* image = TextureImageOf(*orbtest::MaterialOf(*importedApplications(again)[0]), g_albedo);
     ASSERT_NE(image, nullptr);
     int width = 0, height = 0;
     image->GetSize(width, height);
     ASSERT_EQ(width, kSide);
     ASSERT_EQ(height, kSide);
-    const Bytes bytes = fixture::PixelsOf(*image);
+    const Bytes bytes = orbtest::PixelsOf(*image);
     ASSERT_EQ(bytes.size(), pixels.size());
     const std::vector<uint16_t> writtenPixels(bytes.begin(), bytes.end());
     for (const auto& p : points)

@@ -8,6 +8,7 @@
 #include "TempDirectory.h"
 
 namespace {
+using namespace orbtest;
 ShellCommandResult orbgltf(const std::string& arguments) {
   return RunShellCommand(ShellQuoted(ORB_TOOL) + " " + arguments + " 2>/dev/null");
 }

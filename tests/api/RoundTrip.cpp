@@ -55,7 +55,7 @@ FormOutcome RoundTripForm(KOVRep& root, const ExportForm& form, const TempDirect
   }
   before = KOVBaseUnknown::GetLiveObjectCount();
   {
-    const fixture::ImportRun second(path, 0);
+    const ImportRun second(path, 0);
     outcome.reimported = second.ok;
     outcome.messages = second.messages;
     if (second.ok) outcome.differences = compare(second.Root());

@@ -18,13 +18,13 @@ struct Outcome {
 Outcome openEveryPrefix(const std::string& fixture) {
   const std::vector<unsigned char> bytes = orbtest::ReadFileBytes(std::string(ORB_FIXTURE_DIR) + "/" + fixture);
   EXPECT_GT(bytes.size(), 100u) << fixture;
-  const std::string path = fixture::ScratchPath(std::filesystem::path(fixture).filename().string());
+  const std::string path = orbtest::ScratchPath(std::filesystem::path(fixture).filename().string());
   Outcome outcome;
   for (std::size_t size = 0; size <= bytes.size(); ++size) {
-    fixture::WriteBytes(path, bytes.data(), size);
+    orbtest::WriteBytes(path, bytes.data(), size);
     const long before = KOVBaseUnknown::GetLiveObjectCount();
     {
-      const fixture::ImportRun run(path, 0);
+      const orbtest::ImportRun run(path, 0);
       if (run.ok) {
         EXPECT_NE(run.result.root, nullptr) << size;
         ++outcome.loaded;

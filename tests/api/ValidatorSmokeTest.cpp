@@ -13,6 +13,7 @@
 #include "GltfValidator.h"
 
 namespace {
+using namespace orbtest;
 
 namespace fs = std::filesystem;
 

@@ -13,6 +13,7 @@
 #include "TempDirectory.h"
 
 namespace {
+using namespace orbtest;
 using orbtest::TempDirectory;
 
 const std::vector<double> kRootMatrix = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace orbtest {
+
 GeometryBuffer MakeGeometryBuffer(std::size_t vertexCount, std::size_t indexCount, uint64_t uvSets) {
   GeometryBuffer g;
   for (std::size_t i = 0; i < indexCount; ++i) g.indices.push_back(static_cast<uint32_t>(i % vertexCount));
@@ -52,3 +54,5 @@ std::string ParameterName(std::string description) {
   std::replace(description.begin(), description.end(), ' ', '_');
   return description;
 }
+
+}  // namespace orbtest

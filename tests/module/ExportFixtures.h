@@ -12,6 +12,8 @@
 #include "GeometryBuffer.h"
 #include "OrbGltfExportSettings.h"
 
+namespace orbtest {
+
 // vertexCount vertices (positions (v, 2v, 3v), normals +Z), indexCount
 // indices cycling through them, uvSets blocks of coordinates.
 GeometryBuffer MakeGeometryBuffer(std::size_t vertexCount, std::size_t indexCount, uint64_t uvSets);
@@ -39,3 +41,5 @@ OrbGltfExportSettings Settings(bool writeBinary, bool embedImages, bool embedBuf
 
 // A test parameter's name from a descriptive one: spaces become underscores.
 std::string ParameterName(std::string description);
+
+}  // namespace orbtest

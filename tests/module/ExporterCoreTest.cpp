@@ -15,8 +15,8 @@
 #include "TempDirectory.h"
 
 namespace {
-using orbtest::HostRef;
-using orbtest::TempDirectory;
+using namespace orbtest;
+using orbtest::HostRef;  // not the core's own
 
 // Stands where the occurrence translation would fill a mesh node.
 void AddTranslatedNode(ExportDocument& document) {

@@ -12,8 +12,7 @@
 #include "SurfacicSceneBuilder.h"
 
 namespace {
-using orbtest::HostRef;
-using orbtest::MakeVertexBuffer;
+using namespace orbtest;
 
 constexpr long kNull = -1, kGenerated = -2;
 

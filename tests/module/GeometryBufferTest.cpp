@@ -15,9 +15,7 @@
 #include "SurfacicTranslator.h"
 
 namespace {
-using orbtest::HostRef;
-using orbtest::MakeVertexBuffer;
-using orbtest::SurfacicRepBuilder;
+using namespace orbtest;
 
 using Triangles = std::vector<std::vector<uint32_t>>;
 

@@ -14,8 +14,7 @@
 #include "TempDirectory.h"
 
 namespace {
-using orbtest::ReadFileBytes;
-using orbtest::TempDirectory;
+using namespace orbtest;
 
 struct Form {
   const char* name;

@@ -6,7 +6,7 @@
 #include "GltfFixture.h"
 #include "ImportRun.h"
 
-using fixture::GltfFixture;
+using orbtest::GltfFixture;
 
 TEST(ImportExtensions, OnlyRequiredExtensionsThatAreReadLoad) {
   struct Case {
@@ -27,13 +27,13 @@ TEST(ImportExtensions, OnlyRequiredExtensionsThatAreReadLoad) {
   };
   for (const Case& c : cases) {
     GltfFixture f;
-    const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
+    const int positions = f.AddFloats(orbtest::kTrianglePositions, "VEC3");
     f.AddMesh({{"POSITION", positions}});
     f.AddScene({f.AddNode({{"mesh", 0}})});
     f.doc["extensionsUsed"] = c.required;
     f.doc["extensionsRequired"] = c.required;
     const std::string path = f.Write("required.gltf");
-    const fixture::ImportRun import(path, 0);
+    const orbtest::ImportRun import(path, 0);
     EXPECT_EQ(import.ok, c.loads) << import.messages;
     EXPECT_EQ(import.result.root != nullptr, c.loads);
     std::string errors;
@@ -49,10 +49,10 @@ TEST(ImportExtensions, OnlyRequiredExtensionsThatAreReadLoad) {
 // is meant to, less what the extension adds.
 TEST(ImportExtensions, UsedButNotRequiredExtensionsAreIgnored) {
   GltfFixture f;
-  const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
+  const int positions = f.AddFloats(orbtest::kTrianglePositions, "VEC3");
   f.AddMesh({{"POSITION", positions}});
   f.AddScene({f.AddNode({{"mesh", 0}})});
   f.doc["extensionsUsed"] = {"KHR_materials_unlit", "KHR_lights_punctual"};
-  const fixture::ImportRun import(f.Write("used.gltf"), 0);
+  const orbtest::ImportRun import(f.Write("used.gltf"), 0);
   EXPECT_TRUE(import.ok) << import.messages;
 }

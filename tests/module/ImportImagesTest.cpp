@@ -134,9 +134,9 @@ TEST(ImportImages, ExtractsAreMadeOncePerImageAndChannel) {
 }
 
 TEST(ImportImages, SixteenBitPngAndMissingFileThroughTheLoader) {
-  fixture::GltfFixture f;
-  const std::vector<unsigned char> png = fixture::Png16(2, 1, 3, {0x1234, 0x5678, 0x9abc, 0xdef0, 0x0102, 0xfffe});
-  fixture::WriteBytes(fixture::ScratchPath("deep.png"), png.data(), png.size());
+  orbtest::GltfFixture f;
+  const std::vector<unsigned char> png = orbtest::Png16(2, 1, 3, {0x1234, 0x5678, 0x9abc, 0xdef0, 0x0102, 0xfffe});
+  orbtest::WriteBytes(orbtest::ScratchPath("deep.png"), png.data(), png.size());
   f.doc["images"] = {{{"uri", "deep.png"}}, {{"uri", "absent.png"}}};
   const std::string path = f.Write("images.gltf");
   tinygltf::Model model;

@@ -20,7 +20,7 @@ void putWord(std::vector<unsigned char>& bytes, std::size_t at, uint32_t word) {
 // A container of a 12-byte JSON chunk and an 8-byte BIN chunk (48 bytes; the
 // BIN chunk's length at byte 32).
 std::vector<unsigned char> smallGlb() {
-  return fixture::GlbContainer(R"({"asset":{}})", std::vector<unsigned char>(8, 1));
+  return orbtest::GlbContainer(R"({"asset":{}})", std::vector<unsigned char>(8, 1));
 }
 
 std::vector<unsigned char> pngChunk(const char* type, const std::vector<unsigned char>& data) {
@@ -69,7 +69,7 @@ TEST(GlbBinChunkOverruns, OnlyABinChunkLongerThanTheContainer) {
 
 TEST(GlbBinChunkOverruns, TheImportRefusesSuchAFile) {
   const std::string path = regression("bin-chunk-overrun.glb");
-  const fixture::ImportRun run(path);
+  const orbtest::ImportRun run(path);
   EXPECT_FALSE(run.ok);
   EXPECT_EQ(run.messages, "OrbGltfReader Error: '" + path + "' has a BIN chunk that runs past the end of the container\n" +
                               "OrbGltfReader Error: loading gltf file '" + path + "' failed");
@@ -98,7 +98,7 @@ TEST(PngWithoutEmptyDataChunks, DropsEveryEmptyDataChunkAndNothingElse) {
 }
 
 TEST(PngWithoutEmptyDataChunks, AnImageWithAnEmptyFirstDataChunkDecodes) {
-  const fixture::ImportRun run(regression("png-empty-data-chunk.glb"));
+  const orbtest::ImportRun run(regression("png-empty-data-chunk.glb"));
   EXPECT_TRUE(run.ok);
   EXPECT_EQ(run.messages, "");
 }

@@ -6,11 +6,11 @@
 #include "ImportLoader.h"
 #include "ImportRun.h"
 
-using fixture::GltfFixture;
+using orbtest::GltfFixture;
 using nlohmann::json;
 
 namespace {
-using Load = fixture::ImportRun;
+using Load = orbtest::ImportRun;
 
 std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
@@ -20,7 +20,7 @@ std::vector<unsigned char> imageOutsideBin() {
                     {"buffers", {{{"byteLength", 8}}}},
                     {"bufferViews", {{{"buffer", 0}, {"byteOffset", 4}, {"byteLength", 4096}}}},
                     {"images", {{{"bufferView", 0}, {"mimeType", "image/png"}}}}};
-  return fixture::GlbContainer(doc.dump(), std::vector<unsigned char>(8, 0x89));
+  return orbtest::GlbContainer(doc.dump(), std::vector<unsigned char>(8, 0x89));
 }
 }  // namespace
 
@@ -31,7 +31,7 @@ TEST(ImportLoad, OnlyAGlbExtensionTakesTheBinaryLoader) {
 }
 
 TEST(ImportLoad, FailureLeavesTheResultAndPrintsTheLoadLines) {
-  const std::string path = fixture::ScratchPath("missing.gltf");
+  const std::string path = orbtest::ScratchPath("missing.gltf");
   const Load quiet(path, 0);
   EXPECT_FALSE(quiet.ok);
   EXPECT_EQ(quiet.result.root, nullptr);
@@ -67,10 +67,10 @@ TEST(ImportLoad, DeeplyNestedDocumentsAreRefusedBeforeParsing) {
   EXPECT_TRUE(Load(f.Write("deep-enough.gltf")).ok);
 
   const std::string text = R"({"asset":{"version":"2.0"},"extras":)" + nested(100000) + "}";
-  const std::string gltf = fixture::ScratchPath("too-deep.gltf"), glb = fixture::ScratchPath("too-deep.glb");
-  fixture::WriteText(gltf, text);
-  const std::vector<unsigned char> container = fixture::GlbContainer(text, {});
-  fixture::WriteBytes(glb, container.data(), container.size());
+  const std::string gltf = orbtest::ScratchPath("too-deep.gltf"), glb = orbtest::ScratchPath("too-deep.glb");
+  orbtest::WriteText(gltf, text);
+  const std::vector<unsigned char> container = orbtest::GlbContainer(text, {});
+  orbtest::WriteBytes(glb, container.data(), container.size());
   for (const std::string& path : {gltf, glb}) {
     const Load load(path);
     EXPECT_FALSE(load.ok) << path;
@@ -87,9 +87,9 @@ TEST(ImportLoad, NestingCountsNoBracketsInsideStrings) {
 }
 
 TEST(ImportLoad, ImageViewPastItsBufferIsNotDecoded) {
-  const std::string path = fixture::ScratchPath("image-outside.glb");
+  const std::string path = orbtest::ScratchPath("image-outside.glb");
   const std::vector<unsigned char> glb = imageOutsideBin();
-  fixture::WriteBytes(path, glb.data(), glb.size());
+  orbtest::WriteBytes(path, glb.data(), glb.size());
   const Load load(path);
   EXPECT_TRUE(load.ok) << load.messages;
   EXPECT_EQ(load.messages, "OrbGltfReader Warning: Image 0 lies outside its buffer; it is not decoded\n"
@@ -98,7 +98,7 @@ TEST(ImportLoad, ImageViewPastItsBufferIsNotDecoded) {
 
 TEST(ImportLoad, UndecodableImageLeavesTheRestOfTheFile) {
   GltfFixture f;
-  f.doc["images"] = {{{"uri", "data:image/png;base64," + fixture::Base64({1, 2, 3, 4, 5, 6})}}};
+  f.doc["images"] = {{{"uri", "data:image/png;base64," + orbtest::Base64({1, 2, 3, 4, 5, 6})}}};
   const Load load(f.Write("bad-image.gltf"));
   EXPECT_TRUE(load.ok);
   EXPECT_TRUE(load.Says("OrbGltfReader Warning: TinyGltf Warning 'Unknown image format."));
@@ -107,9 +107,9 @@ TEST(ImportLoad, UndecodableImageLeavesTheRestOfTheFile) {
 TEST(ImportLoad, EmptyBinaryBufferFailsCleanly) {
   // tinygltf indexes the empty copy of this buffer with at().
   const json doc = {{"asset", {{"version", "2.0"}}}, {"buffers", {{{"byteLength", 0}}}}};
-  const std::string path = fixture::ScratchPath("empty-buffer.glb");
-  const std::vector<unsigned char> glb = fixture::GlbContainer(doc.dump(), std::vector<unsigned char>(4, 0));
-  fixture::WriteBytes(path, glb.data(), glb.size());
+  const std::string path = orbtest::ScratchPath("empty-buffer.glb");
+  const std::vector<unsigned char> glb = orbtest::GlbContainer(doc.dump(), std::vector<unsigned char>(4, 0));
+  orbtest::WriteBytes(path, glb.data(), glb.size());
   const Load load(path);
   EXPECT_FALSE(load.ok);
   EXPECT_TRUE(load.messages.ends_with("OrbGltfReader Error: loading gltf file '" + path + "' failed"));
@@ -117,7 +117,7 @@ TEST(ImportLoad, EmptyBinaryBufferFailsCleanly) {
 
 TEST(ImportLoad, OnlyRegularFilesAreRead) {
   // tinygltf's reader takes a directory for a file of absurd size.
-  const std::string folder = fixture::ScratchPath("");
+  const std::string folder = orbtest::ScratchPath("");
   const Load document(folder);
   EXPECT_FALSE(document.ok);
   EXPECT_TRUE(document.Says("Not a regular file : " + folder)) << document.messages;

@@ -16,13 +16,7 @@
 #include "OrbMaterialModel.h"
 #include "OrbMaterialStrings.h"
 
-using fixture::Modifier1f;
-using fixture::Modifier3f;
-using fixture::PixelsOf;
-using fixture::Srgb;
-using fixture::TextureImageOf;
-using fixture::Value1f;
-using fixture::Value3f;
+using namespace orbtest;
 using nlohmann::json;
 using namespace OrbMaterialStrings;
 
@@ -108,7 +102,7 @@ struct Bench {
     return Messages([&] { context.SetColorParameter(material, materialModel, 0, model, values, texture, name); });
   }
   bool Transform(const char* name, KOV3x3Matrix& transform) const {
-    return fixture::UVTransformOf(context.materialApplications[0], *material, name, transform);
+    return orbtest::UVTransformOf(context.materialApplications[0], *material, name, transform);
   }
 
   tinygltf::Model model;
@@ -195,7 +189,7 @@ TEST(ImportSamplers, FiltersAndWrapsFollowTheTables) {
       {9728, 1234, 10497, 10497, 0, 0, 2, 0, 0},  // keeps what the parameter had: nearest, no mipmaps
   };
   Bench bench;
-  const int albedo = fixture::ParameterOf(*bench.material, g_albedo);
+  const int albedo = orbtest::ParameterOf(*bench.material, g_albedo);
   for (const Case& c : cases) {
     OrbMaterialTextureSampler before;
     before.minFilter = OrbTextureFilterNearest;
@@ -205,7 +199,7 @@ TEST(ImportSamplers, FiltersAndWrapsFollowTheTables) {
     tinygltf::Sampler sampler;
     sampler.magFilter = c.magFilter, sampler.minFilter = c.minFilter, sampler.wrapS = c.wrapS, sampler.wrapT = c.wrapT;
     ApplySampler(bench.material, albedo, sampler);
-    const OrbMaterialTextureSampler host = fixture::SamplerOf(*bench.material, g_albedo);
+    const OrbMaterialTextureSampler host = orbtest::SamplerOf(*bench.material, g_albedo);
     EXPECT_EQ(host.magFilter, c.hostMag) << c.minFilter;
     EXPECT_EQ(host.minFilter, c.hostMin) << c.minFilter;
     EXPECT_EQ(host.mipFilter, c.hostMip) << c.minFilter;
@@ -214,7 +208,7 @@ TEST(ImportSamplers, FiltersAndWrapsFollowTheTables) {
     EXPECT_EQ(host.wrapR, OrbTextureWrapRepeat);  // tinygltf reads no wrapR
   }
   ApplySampler(nullptr, albedo, tinygltf::Sampler());
-  ApplySampler(bench.material, fixture::ParameterOf(*bench.material, g_emissionValue), tinygltf::Sampler());
+  ApplySampler(bench.material, orbtest::ParameterOf(*bench.material, g_emissionValue), tinygltf::Sampler());
 }
 
 TEST(ImportParameters, ValuesTexturesAndModifiers) {
@@ -242,20 +236,20 @@ TEST(ImportParameters, ValuesTexturesAndModifiers) {
   EXPECT_EQ(PixelsOf(*blue), (std::vector<unsigned char>{30, 70}));
   EXPECT_EQ(TextureImageOf(m, g_sheen), blue);
   EXPECT_EQ(bench.context.singleChannelImages.size(), 1u);
-  EXPECT_EQ(fixture::SamplerOf(m, g_sheen).magFilter, OrbTextureFilterNearest);
-  EXPECT_EQ(fixture::SamplerOf(m, g_clearcoat).magFilter, OrbTextureFilterLinear);
+  EXPECT_EQ(orbtest::SamplerOf(m, g_sheen).magFilter, OrbTextureFilterNearest);
+  EXPECT_EQ(orbtest::SamplerOf(m, g_clearcoat).magFilter, OrbTextureFilterLinear);
 
   EXPECT_EQ(bench.Color({0.2, 0.4, 0.6, 0.5}, reference(1), g_albedo), "");
   EXPECT_EQ(Value3f(m, g_albedo), (std::array<float, 3>{Srgb(0.2), Srgb(0.4), Srgb(0.6)}));
   EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{Srgb(0.2), Srgb(0.4), Srgb(0.6), 0, 0, 0}));
   EXPECT_EQ(TextureImageOf(m, g_albedo), bench.context.images[0]);
-  EXPECT_EQ(fixture::SamplerOf(m, g_albedo).wrapS, OrbTextureWrapMirroredRepeat);
+  EXPECT_EQ(orbtest::SamplerOf(m, g_albedo).wrapS, OrbTextureWrapMirroredRepeat);
 
   bench.Color({}, reference(1, json::object()), g_specularTint);
   EXPECT_EQ(Value3f(m, g_specularTint), (std::array<float, 3>{1, 1, 1}));
   EXPECT_EQ(Modifier3f(m, g_specularTint), (std::array<float, 6>{1, 1, 1, 0, 0, 0}));
   EXPECT_NE(TextureImageOf(m, g_specularTint), nullptr);
-  EXPECT_EQ(fixture::SamplerOf(m, g_specularTint).minFilter, OrbTextureFilterNearest);
+  EXPECT_EQ(orbtest::SamplerOf(m, g_specularTint).minFilter, OrbTextureFilterNearest);
   ASSERT_TRUE(bench.Transform(g_specularTint, transform));
   EXPECT_TRUE(transform.IsIdentity());
 

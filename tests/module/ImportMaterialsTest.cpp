@@ -17,15 +17,7 @@
 #include "OrbMaterialStrings.h"
 #include "PngFixture.h"
 
-using fixture::GltfFixture;
-using fixture::Modifier1f;
-using fixture::Modifier3f;
-using fixture::PixelsOf;
-using fixture::Srgb;
-using fixture::TextureImageOf;
-using fixture::Value1f;
-using fixture::Value1i;
-using fixture::Value3f;
+using namespace orbtest;
 using nlohmann::json;
 using namespace OrbMaterialStrings;
 
@@ -37,8 +29,8 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // image 1 without a sampler.
 GltfFixture texturedDocument(const json& materials) {
   GltfFixture f;
-  f.doc["images"] = {{{"uri", fixture::PngDataUri(2, 1, 4, {10, 20, 30, 40, 50, 60, 70, 80})}},
-                     {{"uri", fixture::PngDataUri(1, 1, 4, {1, 2, 3, 4})}}};
+  f.doc["images"] = {{{"uri", orbtest::PngDataUri(2, 1, 4, {10, 20, 30, 40, 50, 60, 70, 80})}},
+                     {{"uri", orbtest::PngDataUri(1, 1, 4, {1, 2, 3, 4})}}};
   f.doc["samplers"] = {{{"magFilter", 9728}, {"minFilter", 9728}}};
   f.doc["textures"] = {{{"source", 0}, {"sampler", 0}}, {{"source", 1}}};
   f.doc["materials"] = materials;
@@ -56,9 +48,9 @@ struct Converted {
     messages = testing::internal::GetCapturedStderr();
     ImportVerbosity = 1;
   }
-  const OrbMaterial& Material(int i) const { return *fixture::MaterialOf(context.materialApplications.at(i)); }
+  const OrbMaterial& Material(int i) const { return *orbtest::MaterialOf(context.materialApplications.at(i)); }
   bool Transform(int i, const char* name, KOV3x3Matrix& transform) const {
-    return fixture::UVTransformOf(context.materialApplications.at(i), Material(i), name, transform);
+    return orbtest::UVTransformOf(context.materialApplications.at(i), Material(i), name, transform);
   }
 
   tinygltf::Model model;
@@ -179,8 +171,8 @@ TEST(ImportMaterials, CoreTexturesWithChannelsTransformsAndSamplers) {
   EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{Srgb(0.5), Srgb(0.5), Srgb(0.5), 0, 0, 0}));
   EXPECT_EQ(Modifier1f(m, g_metallic), (std::array<float, 2>{0.3f, 0}));
   EXPECT_EQ(Modifier1f(m, g_roughness), (std::array<float, 2>{1, 0}));
-  EXPECT_EQ(fixture::SamplerOf(m, g_metallic).magFilter, OrbTextureFilterNearest);
-  EXPECT_EQ(fixture::SamplerOf(m, g_albedo).magFilter, OrbTextureFilterLinear);
+  EXPECT_EQ(orbtest::SamplerOf(m, g_metallic).magFilter, OrbTextureFilterNearest);
+  EXPECT_EQ(orbtest::SamplerOf(m, g_albedo).magFilter, OrbTextureFilterLinear);
   KOV3x3Matrix albedo, normal, metallic;
   ASSERT_TRUE(converted.Transform(0, g_albedo, albedo));
   ASSERT_TRUE(converted.Transform(0, g_normal, normal));

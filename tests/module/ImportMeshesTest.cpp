@@ -7,7 +7,7 @@
 #include "KOVOrbTextureCoordinateSet.h"
 #include "KOVVizVertexBuffer.h"
 
-using fixture::FaceTriangleIndices;
+using orbtest::FaceTriangleIndices;
 
 TEST(ImportMeshes, StripsAndFansBecomeTriangleLists) {
   const std::vector<int> five = {0, 1, 2, 3, 4};
@@ -36,7 +36,7 @@ TEST(ImportMeshes, FlatNormalsUnshareVertices) {
 }
 
 TEST(ImportMeshes, SurfacicRepCarriesSphereAttributeAndFace) {
-  std::vector<float> normals = fixture::kTriangleNormals;
+  std::vector<float> normals = orbtest::kTriangleNormals;
   const std::vector<float> positions = {0, 0, 0, 3, 0, 0, 0, 4, 0};
   KOVSurfacicRep* rep = CreateSurfacicRep({0, 3, 6}, positions, normals, {0, 0, 1, 0, 0, 1}, true);
   EXPECT_FLOAT_EQ(rep->GetBoundingSphere().GetCenter().x, 1.5f);

@@ -13,10 +13,7 @@
 #include "MaterialInspect.h"
 #include "OrbMaterialStrings.h"
 
-using fixture::PixelsOf;
-using fixture::TextureImageOf;
-using fixture::Value1f;
-using fixture::Value1i;
+using namespace orbtest;
 using namespace OrbMaterialStrings;
 
 namespace {
@@ -42,10 +39,10 @@ struct Converted {
     messages = testing::internal::GetCapturedStderr();
     ImportVerbosity = 1;
   }
-  const OrbMaterial& Material(int i) const { return *fixture::MaterialOf(context.materialApplications.at(i)); }
+  const OrbMaterial& Material(int i) const { return *orbtest::MaterialOf(context.materialApplications.at(i)); }
   KOV3x3Matrix Transform(int i, const char* name) const {
     KOV3x3Matrix t;
-    EXPECT_TRUE(fixture::UVTransformOf(context.materialApplications.at(i), Material(i), name, t)) << i;
+    EXPECT_TRUE(orbtest::UVTransformOf(context.materialApplications.at(i), Material(i), name, t)) << i;
     return t;
   }
 
@@ -89,13 +86,13 @@ TEST(ImportSampleMaterials, BoxTexturedInEveryForm) {
     const OrbMaterial& m = converted.Material(0);
     EXPECT_EQ(Value1f(m, g_metallic), 0) << path;
     EXPECT_EQ(Value1f(m, g_roughness), 1) << path;
-    EXPECT_EQ(fixture::Value3f(m, g_albedo), (std::array<float, 3>{1, 1, 1})) << path;
+    EXPECT_EQ(orbtest::Value3f(m, g_albedo), (std::array<float, 3>{1, 1, 1})) << path;
     const KOVPixelImage* albedo = TextureImageOf(m, g_albedo);
     expectSize(albedo, form.size, form.size, KOVPixelRGBA8);
     if (!albedo) continue;
     const std::vector<unsigned char>& first = pixelsBySize.emplace(form.size, PixelsOf(*albedo)).first->second;
     EXPECT_EQ(PixelsOf(*albedo), first) << path << ": the same image in every form";
-    const OrbMaterialTextureSampler sampler = fixture::SamplerOf(m, g_albedo);
+    const OrbMaterialTextureSampler sampler = orbtest::SamplerOf(m, g_albedo);
     EXPECT_EQ(sampler.magFilter, OrbTextureFilterLinear) << path;
     EXPECT_EQ(sampler.minFilter, OrbTextureFilterNearest) << path;  // 9986: nearest, mipmap linear
     EXPECT_EQ(sampler.mipFilter, OrbTextureFilterLinear) << path;
@@ -116,7 +113,7 @@ TEST(ImportSampleMaterials, ClearCoat) {
     EXPECT_EQ(Value1f(converted.Material(0), g_clearcoat), 0);
     EXPECT_EQ(Value1f(converted.Material(1), g_clearcoat), 1);
     EXPECT_EQ(Value1f(converted.Material(1), g_clearcoatRoughness), 0.03f);
-    EXPECT_EQ(fixture::Value3f(converted.Material(1), g_albedo), (std::array<float, 3>{fixture::Srgb(0.5), fixture::Srgb(0.02), fixture::Srgb(0.01)}));
+    EXPECT_EQ(orbtest::Value3f(converted.Material(1), g_albedo), (std::array<float, 3>{orbtest::Srgb(0.5), orbtest::Srgb(0.02), orbtest::Srgb(0.01)}));
     EXPECT_EQ(Value1f(converted.Material(1), g_roughness), 0.44f);
     expectSize(TextureImageOf(converted.Material(4), g_clearcoat), 256, 256, KOVPixelRGBA8);  // the whole image
     EXPECT_EQ(Value1i(converted.Material(5), g_UseAlphaDiffuseChannel), 1);
@@ -155,9 +152,9 @@ TEST(ImportSampleMaterials, TextureTransforms) {
     EXPECT_NEAR(all.x, c * su + s * sv - 0.2f, 1e-5f);
     EXPECT_NEAR(all.y, -s * su + c * sv - 0.1f, 1e-5f);
     KOV3x3Matrix none;
-    EXPECT_FALSE(fixture::UVTransformOf(converted.context.materialApplications[6], converted.Material(6), g_albedo,
+    EXPECT_FALSE(orbtest::UVTransformOf(converted.context.materialApplications[6], converted.Material(6), g_albedo,
                                         none));
-    const OrbMaterialTextureSampler sampler = fixture::SamplerOf(converted.Material(5), g_albedo);
+    const OrbMaterialTextureSampler sampler = orbtest::SamplerOf(converted.Material(5), g_albedo);
     EXPECT_EQ(sampler.wrapS, OrbTextureWrapClampToEdge);
     EXPECT_EQ(sampler.wrapT, OrbTextureWrapClampToEdge);
     EXPECT_EQ(sampler.minFilter, OrbTextureFilterLinear);

@@ -14,9 +14,10 @@
 #include "ShellCommand.h"
 #include "TempDirectory.h"
 
-using fixture::GltfFixture;
+using orbtest::GltfFixture;
 
 namespace {
+using namespace orbtest;
 const char kColorWarning[] = "OrbGltfReader Warning: The file has vertex colours (COLOR_0), which are not imported\n";
 
 // count occurrences of text in messages.
@@ -30,7 +31,7 @@ using Triangle = std::array<KOVMathPoint, 3>;
 
 // The triangles of an imported file in host world coordinates.
 std::vector<Triangle> worldTriangles(const std::string& path) {
-  const fixture::ImportRun import(path, 0);
+  const orbtest::ImportRun import(path, 0);
   EXPECT_TRUE(import.ok) << path << "\n" << import.messages;
   std::vector<Triangle> triangles;
   if (!import.ok) return triangles;
@@ -97,7 +98,7 @@ std::string quantizedFixture(const char* name) { return std::string(ORB_FIXTURE_
 TEST(ImportVertexData, VertexColoursAreReportedOncePerFile) {
   for (const bool withColors : {false, true}) {
     GltfFixture f;
-    const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
+    const int positions = f.AddFloats(orbtest::kTrianglePositions, "VEC3");
     const int colors = f.AddFloats({1, 0, 0, 0, 1, 0, 0, 0, 1}, "VEC3");
     nlohmann::json attributes = {{"POSITION", positions}};
     if (withColors) attributes["COLOR_0"] = colors;
@@ -106,10 +107,10 @@ TEST(ImportVertexData, VertexColoursAreReportedOncePerFile) {
     f.doc["meshes"][0]["primitives"].push_back({{"attributes", attributes}});
     f.AddScene({f.AddNode({{"mesh", 0}}), f.AddNode({{"mesh", 1}})});
     const std::string path = f.Write("colours.gltf");
-    const fixture::ImportRun import(path);
+    const orbtest::ImportRun import(path);
     ASSERT_TRUE(import.ok) << import.messages;
     EXPECT_EQ(countOf(import.messages, kColorWarning), withColors ? 1u : 0u) << import.messages;
-    EXPECT_EQ(fixture::ImportRun(path, 0).messages, "");
+    EXPECT_EQ(orbtest::ImportRun(path, 0).messages, "");
   }
 }
 

@@ -19,8 +19,7 @@
 #include "TempDirectory.h"
 
 namespace {
-using orbtest::HostRef;
-using orbtest::TempDirectory;
+using namespace orbtest;
 using Names = std::set<std::string>;
 
 constexpr char kVendorVariable[] = "_GLTF_EXPORT_UNOFFICIAL_EXTENSIONS";

@@ -19,6 +19,7 @@
 #include "TempDirectory.h"
 
 namespace {
+using namespace orbtest;
 using Matrix = std::array<float, 16>;
 
 // translation * turn about axis by degrees * scale, column-major, built in double.
@@ -117,7 +118,7 @@ TEST(NodeTransform, ReexportedFileValidates) {
   const std::filesystem::path input = "/usr/share/assimp/models/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb";
   if (!std::filesystem::exists(input)) GTEST_SKIP() << input << " is not installed";
   if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed";
-  const fixture::ImportRun imported(input.string());
+  const orbtest::ImportRun imported(input.string());
   ASSERT_TRUE(imported.ok) << imported.messages;
   const orbtest::TempDirectory directory;
   const std::string output = directory.File("engine.glb");

@@ -25,8 +25,7 @@
 #include "TempDirectory.h"
 
 namespace {
-using orbtest::HostRef;
-using orbtest::TempDirectory;
+using namespace orbtest;
 using Files = std::map<KOVUnicodeString, std::vector<unsigned char>>;
 using Vec3 = std::array<double, 3>;
 

@@ -17,9 +17,7 @@
 #include "SurfacicSceneBuilder.h"
 
 namespace {
-using orbtest::HostRef;
-using orbtest::MakeVertexBuffer;
-using orbtest::SurfacicRepBuilder;
+using namespace orbtest;
 
 const KOVPackedBlockContent kTriangle{.triangles = {0, 1, 2}};
 

@@ -29,9 +29,7 @@
 #include "SurfacicTranslator.h"
 
 namespace {
-using orbtest::HostRef;
-using orbtest::MakeVertexBuffer;
-using orbtest::SurfacicRepBuilder;
+using namespace orbtest;
 
 const KOVPackedBlockContent kTriangle{.triangles = {0, 1, 2}};
 const KOVPackedBlockContent kTwoTriangles{.triangles = {0, 1, 2, 2, 1, 3}};

@@ -198,10 +198,10 @@ TEST(TexturedExports, TextureTransformsComeBackFromTheImport) {
     ImportContext context;
     context.ConvertImages(model);
     context.ConvertMaterials(model);
-    const OrbMaterial* imported = fixture::MaterialOf(context.materialApplications.at(1));
+    const OrbMaterial* imported = orbtest::MaterialOf(context.materialApplications.at(1));
     ASSERT_NE(imported, nullptr);
     KOV3x3Matrix back;
-    ASSERT_TRUE(fixture::UVTransformOf(context.materialApplications[1], *imported, OrbMaterialStrings::g_albedo, back));
+    ASSERT_TRUE(orbtest::UVTransformOf(context.materialApplications[1], *imported, OrbMaterialStrings::g_albedo, back));
     const float c = uv.scale * std::cos(uv.rotation), s = uv.scale * std::sin(uv.rotation);
     const KOV3x3Matrix exported(KOVMathVector2Df(c, s), KOVMathVector2Df(-s, c), KOVMathPoint2Df(uv.u, uv.v));
     for (int i = 0; i < 9; ++i)

@@ -25,13 +25,7 @@
 namespace {
 using OrbMaterialModelVersion::Release;
 using OrbMaterialModelVersion::Type;
-using orbtest::BasicModel;
-using orbtest::HostRef;
-using orbtest::MakeGraphicMaterial;
-using orbtest::MakeMaterial;
-using orbtest::MakeTexture;
-using orbtest::ParameterIndex;
-using orbtest::PbrModel;
+using namespace orbtest;
 namespace S = OrbMaterialStrings;
 
 constexpr float kPi = 3.14159265f;

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-namespace fixture {
+namespace orbtest {
 
 GltfFixture::GltfFixture() {
   doc["asset"] = {{"version", "2.0"}};
@@ -117,4 +117,4 @@ void WriteBytes(const std::string& path, const void* bytes, std::size_t size) {
   out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
 }
 
-}  // namespace fixture
+}  // namespace orbtest

@@ -11,7 +11,7 @@
 
 #include "TempDirectory.h"
 
-namespace fixture {
+namespace orbtest {
 
 class GltfFixture {
 public:
@@ -48,7 +48,6 @@ public:
 std::string Base64(const std::vector<unsigned char>& bytes);
 // A .glb container around a JSON text and a BIN chunk (omitted when empty).
 std::vector<unsigned char> GlbContainer(const std::string& json, const std::vector<unsigned char>& bin);
-using orbtest::ScratchPath;
 void WriteBytes(const std::string& path, const void* bytes, std::size_t size);
 inline void WriteText(const std::string& path, const std::string& text) { WriteBytes(path, text.data(), text.size()); }
 
@@ -56,4 +55,4 @@ inline void WriteText(const std::string& path, const std::string& text) { WriteB
 inline const std::vector<float> kTrianglePositions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
 inline const std::vector<float> kTriangleNormals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
 
-}  // namespace fixture
+}  // namespace orbtest

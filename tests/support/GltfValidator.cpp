@@ -7,6 +7,8 @@
 
 #include "ShellCommand.h"
 
+namespace orbtest {
+
 namespace {
 
 const std::string kSourceDir = ORB_SOURCE_DIR;
@@ -50,3 +52,5 @@ ValidatorReport ValidateGltfFile(const std::string& path) {
   ReadMessages(issues.value("messages", nlohmann::json::array()), report);
   return report;
 }
+
+}  // namespace orbtest

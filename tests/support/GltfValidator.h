@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace orbtest {
+
 struct ValidatorReport {
   int errors = 0;
   int warnings = 0;
@@ -24,3 +26,5 @@ bool ValidatorAvailable();
 
 // Validates path, resolving its buffers and images beside it.
 ValidatorReport ValidateGltfFile(const std::string& path);
+
+}  // namespace orbtest

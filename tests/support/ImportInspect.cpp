@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace fixture {
+namespace orbtest {
 
 std::vector<uint32_t> FaceTriangleIndices(const KOV3DFaceGP& face) {
   int status = 0;
@@ -40,4 +40,4 @@ void ExpectTransforms(const KOV4x4Matrix& matrix, double x, double y, double z, 
   EXPECT_NEAR(p.z, hz, 1e-3);
 }
 
-}  // namespace fixture
+}  // namespace orbtest

@@ -8,7 +8,7 @@
 #include "KOV3DFaceGP.h"
 #include "KOVSurfacicRep.h"
 
-namespace fixture {
+namespace orbtest {
 
 // The indices of the triangle-list section of a face's packed block.
 std::vector<uint32_t> FaceTriangleIndices(const KOV3DFaceGP& face);
@@ -21,4 +21,4 @@ KOVSurfacicRep* SurfacicChild(const KOV3DBagRep& bag, std::size_t index);
 // Expects matrix to send the point (x, y, z) to (hx, hy, hz).
 void ExpectTransforms(const KOV4x4Matrix& matrix, double x, double y, double z, double hx, double hy, double hz);
 
-}  // namespace fixture
+}  // namespace orbtest

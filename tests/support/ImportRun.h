@@ -8,7 +8,7 @@
 #include "KOV3DBagRep.h"
 #include "OrbGltfReader.h"
 
-namespace fixture {
+namespace orbtest {
 
 struct ImportRun {
   ImportRun(const char* path, int verbosity) {
@@ -29,4 +29,4 @@ struct ImportRun {
   std::string messages;
 };
 
-}  // namespace fixture
+}  // namespace orbtest

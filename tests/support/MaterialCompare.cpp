@@ -187,8 +187,8 @@ private:
 
 std::vector<MaterialDifference> CompareMaterials(const KOVMaterialApplication& first,
                                                  const KOVMaterialApplication& second) {
-  const OrbMaterial* a = fixture::MaterialOf(first);
-  const OrbMaterial* b = fixture::MaterialOf(second);
+  const OrbMaterial* a = MaterialOf(first);
+  const OrbMaterial* b = MaterialOf(second);
   if (!a && !b) return {};
   if (!a || !b) return {{a ? "the host material was lost" : "a host material came in"}};
   if (!(a->GetMaterialModel()->GetTypeDesc() == b->GetMaterialModel()->GetTypeDesc()))

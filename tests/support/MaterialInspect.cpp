@@ -7,7 +7,7 @@
 #include "OrbMaterialApplication.h"
 #include "OrbMaterialModel.h"
 
-namespace fixture {
+namespace orbtest {
 
 OrbMaterial* MaterialOf(const KOVMaterialApplication& application) {
   const OrbMaterialApplication* impl = KOVMaterialApplicationOperations::GetImpl(application);
@@ -76,4 +76,4 @@ float Srgb(double linear) {
   return c <= 0.0031308f ? c * 12.92f : static_cast<float>(1.055 * std::pow(double{c}, 1 / 2.4) - 0.055);
 }
 
-}  // namespace fixture
+}  // namespace orbtest

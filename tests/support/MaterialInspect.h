@@ -11,7 +11,7 @@
 
 class KOVPixelImage;
 
-namespace fixture {
+namespace orbtest {
 
 // The material that an application shows, or null.
 OrbMaterial* MaterialOf(const KOVMaterialApplication& application);
@@ -36,4 +36,4 @@ std::vector<unsigned char> PixelsOf(const KOVPixelImage& image);
 // import writes it: through single precision, then encoded in double.
 float Srgb(double linear);
 
-}  // namespace fixture
+}  // namespace orbtest

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace fixture {
+namespace orbtest {
 namespace {
 void appendBigEndian(std::vector<unsigned char>& out, uint32_t value, int bytes) {
   for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
@@ -78,4 +78,4 @@ std::string PngDataUri(int width, int height, int components, const std::vector<
   return "data:image/png;base64," + Base64(Png(width, height, components, 8, samples));
 }
 
-}  // namespace fixture
+}  // namespace orbtest

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace fixture {
+namespace orbtest {
 
 // A PNG of width x height pixels with components samples each (1 grey, 2 grey
 // and alpha, 3 RGB, 4 RGBA) of bits (8 or 16) bits, given row by row, samples
@@ -17,4 +17,4 @@ inline std::vector<unsigned char> Png16(int width, int height, int components, c
 // An 8-bit PNG as a data URI.
 std::string PngDataUri(int width, int height, int components, const std::vector<uint16_t>& samples);
 
-}  // namespace fixture
+}  // namespace orbtest

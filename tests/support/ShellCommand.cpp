@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+namespace orbtest {
+
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
@@ -28,3 +30,5 @@ ShellCommandResult RunShellCommand(const std::string& command) {
   result.status = pclose(pipe);
   return result;
 }
+
+}  // namespace orbtest

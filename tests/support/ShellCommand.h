@@ -2,6 +2,8 @@
 // Runs programs of the system and of the project from tests.
 #include <string>
 
+namespace orbtest {
+
 struct ShellCommandResult {
   std::string output;  // standard output; standard error passes through
   int status = -1;     // as pclose reports it; 0 on success
@@ -11,3 +13,5 @@ struct ShellCommandResult {
 std::string ShellQuoted(const std::string& text);
 
 ShellCommandResult RunShellCommand(const std::string& command);
+
+}  // namespace orbtest
