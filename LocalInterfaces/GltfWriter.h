@@ -24,7 +24,7 @@ bool WriteGltfDocument(tinygltf::Model& model, const std::string& path, bool emb
 // extension replaced by ".bin".
 std::string BinFilePath(const std::string& path);
 
-// Gives each image the uri <stem>_<index>.png, stem being path's file name
-// without its last extension, so that exports into one directory keep their
-// own image files.
+// Gives each image the uri of its file <stem>_<index>.png, percent-encoded,
+// stem being path's file name without its last extension, so that exports into
+// one directory keep their own image files.
 void NameImageFiles(std::vector<tinygltf::Image>& images, const std::string& path);

@@ -33,6 +33,54 @@ std::string Stem(const std::string& path) {
 
 std::string BinFileName(const std::string& path) { return Stem(path) + ".bin"; }
 
+bool IsUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+// File names are bytes: percent-encoding every byte outside the unreserved set
+// keeps the document ASCII (invalid UTF-8 cannot reach the JSON) and makes
+// readers, which decode uris, find the very file that was written.
+std::string UriOfFileName(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri;
+  uri.reserve(name.size());
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsUnreserved(byte)) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    }
+  }
+  return uri;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The inverse of UriOfFileName.
+std::string FileNameOfUri(const std::string& uri) {
+  std::string name;
+  name.reserve(uri.size());
+  for (std::size_t i = 0; i < uri.size(); ++i) {
+    const int high = uri[i] == '%' && i + 2 < uri.size() ? HexValue(uri[i + 1]) : -1;
+    const int low = high >= 0 ? HexValue(uri[i + 2]) : -1;
+    if (low < 0) {
+      name += uri[i];
+      continue;
+    }
+    name += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return name;
+}
+
 std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
@@ -50,9 +98,11 @@ struct ImageOutput {
 bool WriteImage(const std::string*, const std::string* fileName, const tinygltf::Image* image, bool,
                 std::string* uri, void* output) {
   auto& images = *static_cast<ImageOutput*>(output);
+  const std::string name = FileNameOfUri(*fileName);
   const bool written =
-      tinygltf::WriteImageData(&images.directory, fileName, image, images.embedImages, uri, &images.fileSystem);
+      tinygltf::WriteImageData(&images.directory, &name, image, images.embedImages, uri, &images.fileSystem);
   if (!written) images.failed = true;
+  if (written && !images.embedImages) *uri = *fileName;
   return written;
 }
 
@@ -111,7 +161,7 @@ bool WriteText(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const std::st
   }
   if (images.failed) return false;
   text.pop_back();  // the stream's final newline; the file step writes its own
-  if (externalBuffer) text = WithExternalBuffer(text, BinFileName(path), BufferBytes(model));
+  if (externalBuffer) text = WithExternalBuffer(text, UriOfFileName(BinFileName(path)), BufferBytes(model));
   return WriteGltfFile(path, text);
 }
 }  // namespace
@@ -120,7 +170,7 @@ std::string BinFilePath(const std::string& path) { return JoinPath(OutputDirecto
 
 void NameImageFiles(std::vector<tinygltf::Image>& images, const std::string& path) {
   const std::string stem = Stem(path);
-  for (std::size_t i = 0; i < images.size(); ++i) images[i].uri = stem + "_" + std::to_string(i) + ".png";
+  for (std::size_t i = 0; i < images.size(); ++i) images[i].uri = UriOfFileName(stem + "_" + std::to_string(i) + ".png");
 }
 
 bool WriteGltfDocument(tinygltf::Model& model, const std::string& path, bool embedImages, bool embedBuffers,

@@ -4,7 +4,8 @@
 // normal or a long header), shared and own vertex buffers, parts placed
 // several times under nested, turned, scaled and mirrored bags, colours and
 // override colours, excluded bags, and physically based or Basic materials,
-// some of them textured. Every scene is exported in every form; every output
+// some of them textured. Every scene is exported in every form, every other one
+// under an output name that a uri cannot carry as it is; every output
 // must pass the validator (0 errors, no warning but those the module causes on
 // purpose), import again with the same triangles in the same places, and leave
 // no host object behind.
@@ -20,6 +21,7 @@
 #include "KOVOrbTextureCoordinateSet.h"
 #include "KOVVizVertexBuffer.h"
 #include "OrbMaterialStrings.h"
+#include "OutputNames.h"
 #include "RoundTrip.h"
 #include "SceneParts.h"
 
@@ -227,9 +229,10 @@ TEST_P(RandomSceneExport, ValidatesAndImportsBackWithTheSameTriangles) {
     const std::vector<Occurrence> first = FlattenOccurrences(*scene.get());
     if (first.empty()) GTEST_SKIP() << "every placement of this scene is excluded";
     const TempDirectory directory;
+    const char* const stem = GetParam() % 2 ? "scene" : kAwkwardOutputStems[GetParam() / 2 % 6];
     for (const ExportForm& form : kExportForms) {
       SCOPED_TRACE(form.name);
-      const FormOutcome outcome = RoundTripForm(*scene.get(), form, directory, "scene", [&first](const KOVRep& second) {
+      const FormOutcome outcome = RoundTripForm(*scene.get(), form, directory, stem, [&first](const KOVRep& second) {
         return CompareTriangleSets(first, FlattenOccurrences(second));
       });
       for (const std::string& fault : OutcomeFaults(outcome, {}, true)) ADD_FAILURE() << fault;

@@ -10,7 +10,9 @@
 #include "ExporterCore.h"
 #include "GltfValidator.h"
 #include "GltfWriter.h"
+#include "ImportRun.h"
 #include "KOVUnicodeString.h"
+#include "OutputNames.h"
 #include "TempDirectory.h"
 
 namespace {
@@ -130,6 +132,32 @@ TEST_P(GltfWriter, InMemoryEntriesHoldTheBytesOfTheFiles) {
   // Images are not diverted: they are on disk beside the output, or embedded.
   const std::vector<std::string> imageFiles = {"scene_0.png", "scene_1.png"};
   EXPECT_EQ(ours.FileNames(), GetParam().settings.embedImages ? std::vector<std::string>() : imageFiles);
+}
+
+TEST_P(GltfWriter, OutputsOfAnyNameValidateAndReload) {
+  const bool binary = GetParam().settings.writeBinary;
+  for (const char* stem : orbtest::kAwkwardOutputStems) {
+    SCOPED_TRACE(stem);
+    TempDirectory directory;
+    const std::string path = directory.File(stem + std::filesystem::path(GetParam().fileName).extension().string());
+    ExporterCore core;
+    FillDocument(core.document);
+    core.settings = GetParam().settings;
+    ASSERT_TRUE(core.WriteGltf(path.c_str()));
+    if (ValidatorAvailable()) {
+      const ValidatorReport report = ValidateGltfFile(path);
+      EXPECT_TRUE(report.ran) << report.text;
+      EXPECT_EQ(report.errors, 0) << report.text;
+    }
+    const tinygltf::Model loaded = LoadWrittenModel(path, binary);
+    ASSERT_EQ(loaded.buffers.size(), 1u);
+    EXPECT_EQ(loaded.buffers[0].data, core.document.model->buffers[0].data);
+    ASSERT_EQ(loaded.images.size(), 2u);
+    for (const tinygltf::Image& image : loaded.images) EXPECT_FALSE(image.image.empty());
+    const fixture::ImportRun imported(path);
+    EXPECT_TRUE(imported.ok);
+    EXPECT_EQ(imported.messages.find("Warning"), std::string::npos) << imported.messages;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputForms, GltfWriter, testing::ValuesIn(kForms),
