@@ -19,9 +19,10 @@ struct Image;
 bool WriteGltfDocument(tinygltf::Model& model, const std::string& path, bool embedImages, bool embedBuffers,
                        bool writeBinary);
 
-// The external buffer's path: path's directory ("./" when it has none), a "/"
-// unless the directory ends with one, then path's file name with its last
-// extension replaced by ".bin".
+// The external buffer's path: path's directory ("./" when it has none, the root
+// for a file directly under it), a "/" unless the directory ends with one, then
+// path's file name with its last extension replaced by ".bin". Images go into
+// the same directory.
 std::string BinFilePath(const std::string& path);
 
 // Gives each image the uri of its file <stem>_<index>.png, percent-encoded,

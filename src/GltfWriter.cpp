@@ -6,6 +6,7 @@
 // output's directory and the caller's embedding choice.
 #include "GltfWriter.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <tiny_gltf.h>
@@ -15,10 +16,11 @@
 #include "ExportOutput.h"
 
 namespace {
+// A file directly under the root keeps the root as its directory.
 std::string OutputDirectory(const std::string& path) {
   const std::size_t separator = path.find_last_of("/\\");
-  const std::string directory = separator == std::string::npos ? std::string() : path.substr(0, separator);
-  return directory.empty() ? "./" : directory;
+  if (separator == std::string::npos) return "./";
+  return path.substr(0, std::max<std::size_t>(separator, 1));
 }
 
 std::string FileName(const std::string& path) {

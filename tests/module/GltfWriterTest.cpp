@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "ExportFixtures.h"
 #include "ExportOutput.h"
@@ -211,11 +212,27 @@ TEST(GltfWriterOutput, BinFilePath) {
     const char *output, *bin;
   } cases[] = {{"C:\\out\\scene.gltf", "C:\\out/scene.bin"},
                {"scene.gltf", "./scene.bin"},
-               {"/scene.gltf", "./scene.bin"},
+               {"/scene.gltf", "/scene.bin"},
+               {"\\scene.gltf", "\\/scene.bin"},
                {"out/", "out/.bin"},
                {"/tmp/a.b.gltf", "/tmp/a.b.bin"},
                {"dir.x/scene", "dir.x/scene.bin"}};
   for (const auto& c : cases) EXPECT_EQ(BinFilePath(c.output), c.bin) << c.output;
+}
+
+TEST(GltfWriterOutput, AFileUnderTheRootKeepsItsBufferBesideIt) {
+  ExporterCore core;
+  FillDocument(core.document);
+  core.settings = Settings(false, true, false);
+  {
+    const InMemoryExportScope inMemory;
+    ASSERT_TRUE(core.WriteGltf("/scene.gltf"));
+  }
+  std::vector<std::string> keys;
+  for (const auto& entry : ExportedFileMap) keys.push_back(entry.first);
+  EXPECT_EQ(keys, (std::vector<std::string>{"/scene.bin", "/scene.gltf"}));
+  const std::vector<unsigned char>& text = ExportedFileMap.at("/scene.gltf");
+  EXPECT_EQ(nlohmann::json::parse(text.begin(), text.end())["buffers"][0]["uri"], "scene.bin");
 }
 
 TEST(GltfWriterOutput, FailedWritesFail) {
