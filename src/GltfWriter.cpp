@@ -87,13 +87,23 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
-// tinygltf's default image writer with what its file writer would give it; a
-// failed image fails the whole write.
+bool WriteImageWholeFile(std::string*, const std::string& path, const std::vector<unsigned char>& bytes,
+                         void* files) {
+  return WriteImageFile(path, bytes, *static_cast<ExportFiles*>(files));
+}
+
+// tinygltf's default image writer with what its file writer would give it, its
+// files going through the export's own file step; a failed image fails the
+// whole write.
 struct ImageOutput {
+  ImageOutput(std::string directory, bool embedImages, ExportFiles& files)
+      : directory(std::move(directory)),
+        embedImages(embedImages),
+        fileSystem{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &tinygltf::ReadWholeFile, &WriteImageWholeFile,
+                   &files} {}
   std::string directory;
   bool embedImages;
-  tinygltf::FsCallbacks fileSystem{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &tinygltf::ReadWholeFile,
-                                   &tinygltf::WriteWholeFile, nullptr};
+  tinygltf::FsCallbacks fileSystem;
   bool failed = false;
 };
 
@@ -144,15 +154,13 @@ std::string WithExternalBuffer(const std::string& json, const std::string& uri, 
 // The container streams out after the images, so a failed image is known only
 // once the file is written.
 bool WriteGlb(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const std::string& path,
-              const ImageOutput& images) {
+              const ImageOutput& images, ExportFiles& files) {
   const auto writeGlb = [&](std::ostream& stream) { writer.WriteGltfSceneToStream(&model, stream, true, true); };
-  if (!WriteBinaryGltfFile(path, writeGlb, BufferBytes(model) + kJsonRoom)) return false;
-  if (images.failed) DiscardWrittenFile(path);
-  return !images.failed;
+  return WriteBinaryGltfFile(path, writeGlb, BufferBytes(model) + kJsonRoom, files) && !images.failed;
 }
 
 bool WriteText(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const std::string& path, bool externalBuffer,
-               const ImageOutput& images) {
+               const ImageOutput& images, ExportFiles& files) {
   std::string text;
   {
     const BufferBytesOut bufferOut(model, externalBuffer);
@@ -164,7 +172,7 @@ bool WriteText(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const std::st
   if (images.failed) return false;
   text.pop_back();  // the stream's final newline; the file step writes its own
   if (externalBuffer) text = WithExternalBuffer(text, UriOfFileName(BinFileName(path)), BufferBytes(model));
-  return WriteGltfFile(path, text);
+  return WriteGltfFile(path, text, files);
 }
 }  // namespace
 
@@ -178,9 +186,12 @@ void NameImageFiles(std::vector<tinygltf::Image>& images, const std::string& pat
 bool WriteGltfDocument(tinygltf::Model& model, const std::string& path, bool embedImages, bool embedBuffers,
                        bool writeBinary) {
   const bool externalBuffer = !writeBinary && !embedBuffers && !model.buffers.empty();
-  if (externalBuffer && !SerializeGltfBufferData(model.buffers[0].data, BinFilePath(path))) return false;
-  ImageOutput images{OutputDirectory(path), embedImages};
+  ExportFiles files;
+  if (externalBuffer && !SerializeGltfBufferData(model.buffers[0].data, BinFilePath(path), files)) return false;
+  ImageOutput images(OutputDirectory(path), embedImages, files);
   tinygltf::TinyGLTF writer;
   writer.SetImageWriter(&WriteImage, &images);
-  return writeBinary ? WriteGlb(writer, model, path, images) : WriteText(writer, model, path, externalBuffer, images);
+  const bool written = writeBinary ? WriteGlb(writer, model, path, images, files)
+                                   : WriteText(writer, model, path, externalBuffer, images, files);
+  return written && files.Commit();
 }

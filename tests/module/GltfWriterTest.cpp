@@ -1,10 +1,16 @@
 // The writer: the same bytes as tinygltf's own file writer, the .bin path, the
-// in-memory entries, and failed writes reported as failures.
+// in-memory entries, failed writes reported as failures, and a failed export
+// that leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ExportFixtures.h"
 #include "ExportOutput.h"
@@ -260,5 +266,115 @@ TEST(GltfWriterOutput, FailedWritesFail) {
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "missing"));
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "scene.gltf"));
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "scene.glb"));
+}
+// What a folder holds: each entry's name with its bytes (a directory's are empty).
+using FolderContent = std::map<std::string, std::vector<unsigned char>>;
+FolderContent ContentOf(const TempDirectory& directory) {
+  FolderContent content;
+  for (const std::string& name : directory.FileNames())
+    if (!std::filesystem::is_directory(directory.path() / name))
+      content[name] = ReadFileBytes(directory.path() / name);
+    else
+      content[name];
+  return content;
+}
+
+// A document other than FillDocument's, so that an overwrite would show.
+void FillOtherDocument(ExportDocument& document) {
+  FillDocument(document);
+  document.geometryCache[1].push_back(MakeGeometryBuffer(40, 60, 1));
+  document.GetMeshNodes()[0]->AddPrimitive(2, 0xFF00FF00);
+  document.textureTranslator.images.push_back(MakePngImage(4, 4));
+}
+
+bool ExportOther(const std::string& path, const OrbGltfExportSettings& settings) {
+  ExporterCore core;
+  FillOtherDocument(core.document);
+  core.settings = settings;
+  return core.WriteGltf(path.c_str());
+}
+
+// Over an earlier export of the same name, an export that fails part way leaves
+// the folder as it was: no temporary file, the earlier files unchanged.
+TEST(GltfWriterOutput, AFailedExportChangesNothingInTheFolder) {
+  const struct {
+    const char* name;
+    OrbGltfExportSettings settings;
+    const char *fileName, *blocked;
+    bool inMemory;
+  } cases[] = {
+      {"an image, after the buffer", Settings(false, false, false), "scene.gltf", "scene_1.png", false},
+      {"an image of a binary file", Settings(true, false, false), "scene.glb", "scene_1.png", false},
+      {"an image, in memory", Settings(false, false, false), "scene.gltf", "scene_1.png", true},
+      {"the text file, after the buffer and images", Settings(false, false, false), "scene.gltf", "scene.gltf",
+       false},
+      {"the binary file, after the images", Settings(true, false, false), "scene.glb", "scene.glb", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    const std::string path = directory.File(c.fileName);
+    {
+      ExporterCore earlier;
+      FillDocument(earlier.document);
+      earlier.settings = c.settings;
+      ASSERT_TRUE(earlier.WriteGltf(path.c_str()));
+    }
+    std::filesystem::remove(directory.path() / c.blocked);
+    std::filesystem::create_directory(directory.path() / c.blocked);
+    const FolderContent before = ContentOf(directory);
+    ExportedFileMap = {{"from an earlier export", {1}}};
+    if (c.inMemory) {
+      const InMemoryExportScope inMemory;
+      EXPECT_FALSE(ExportOther(path, c.settings));
+      EXPECT_TRUE(ExportedFileMap.empty());
+    } else {
+      EXPECT_FALSE(ExportOther(path, c.settings));
+    }
+    EXPECT_EQ(ContentOf(directory), before);
+  }
+}
+
+// A file-size limit stands for a full disk: the buffer and images fit under it,
+// the main file does not. The export runs in a child process, which the limit
+// would otherwise kill.
+TEST(GltfWriterOutput, AFullDiskDuringAnOverwriteLeavesTheEarlierExport) {
+  const struct {
+    const char* name;
+    OrbGltfExportSettings settings;
+    const char* fileName;
+  } cases[] = {{"text", Settings(false, false, false), "scene.gltf"},
+               {"binary", Settings(true, false, false), "scene.glb"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory sizes, directory;
+    ASSERT_TRUE(ExportOther(sizes.File(c.fileName), c.settings));
+    std::uintmax_t limit = 0;
+    for (const std::string& name : sizes.FileNames())
+      if (name != c.fileName) limit = std::max(limit, std::filesystem::file_size(sizes.path() / name));
+    ASSERT_GT(std::filesystem::file_size(sizes.path() / c.fileName), limit);
+
+    const std::string path = directory.File(c.fileName);
+    {
+      ExporterCore earlier;
+      FillDocument(earlier.document);
+      earlier.settings = c.settings;
+      ASSERT_TRUE(earlier.WriteGltf(path.c_str()));
+    }
+    const FolderContent before = ContentOf(directory);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit fileSize{limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) _exit(2);
+      _exit(ExportOther(path, c.settings) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the export reported success; 2: no file-size limit";
+    EXPECT_EQ(ContentOf(directory), before);
+  }
 }
 }  // namespace
