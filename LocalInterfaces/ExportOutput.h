@@ -2,7 +2,8 @@
 // Where the written files go. While ExportToMemoryFlag is set, the buffer and
 // document steps put each file's bytes into ExportedFileMap, keyed by the path
 // that the writer gives them (narrow, UTF-8), instead of writing the file. Image
-// files always go to disk. Both are process-wide: exports must not overlap.
+// files always go to disk. Both are process-wide: the module's entries take
+// turns (ModuleLock.h).
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
