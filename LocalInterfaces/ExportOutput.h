@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class BufferSegments;
 class KOVUnicodeString;
 
 extern bool ExportToMemoryFlag;
@@ -63,8 +64,7 @@ private:
 // The writer steps; each returns false when its file cannot be created or fully
 // written. The memory branches cannot fail.
 // The external buffer file.
-bool SerializeGltfBufferData(const std::vector<unsigned char>& data, const std::string& binFilename,
-                             ExportFiles& files);
+bool SerializeGltfBufferData(const BufferSegments& data, const std::string& binFilename, ExportFiles& files);
 // A .glb container, which writeGlb streams (expectedSize bytes or about).
 bool WriteBinaryGltfFile(const std::string& output, const std::function<void(std::ostream&)>& writeGlb,
                          std::size_t expectedSize, ExportFiles& files);

@@ -3,11 +3,13 @@
 // through the module's own writer steps (ExportOutput.h), so that the document
 // and buffer files can go into memory instead.
 //
-// The model holds at most one buffer, without uri; its images have no buffer
-// view, and their uris (NameImageFiles) name their files. Images that are not
-// embedded are written beside path.
+// The model holds one buffer, without uri or bytes: its bytes are buffer's. Its
+// images have no buffer view, and their uris (NameImageFiles) name their files.
+// Images that are not embedded are written beside path.
 #include <string>
 #include <vector>
+
+class BufferSegments;
 
 namespace tinygltf {
 class Model;
@@ -16,8 +18,8 @@ struct Image;
 
 // False when the buffer file, the main file or an image cannot be written.
 // The model is left as it was given.
-bool WriteGltfDocument(tinygltf::Model& model, const std::string& path, bool embedImages, bool embedBuffers,
-                       bool writeBinary);
+bool WriteGltfDocument(tinygltf::Model& model, const BufferSegments& buffer, const std::string& path, bool embedImages,
+                       bool embedBuffers, bool writeBinary);
 
 // The external buffer's path: path's directory ("./" when it has none, the root
 // for a file directly under it), a "/" unless the directory ends with one, then

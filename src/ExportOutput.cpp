@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "BufferSegments.h"
 #include "ByteSink.h"
 #include "FileSink.h"
 #include "KOVUnicodeString.h"
@@ -97,13 +98,12 @@ std::vector<unsigned char>& ExportFiles::Entry(const std::string& path) {
   return bytes;
 }
 
-bool SerializeGltfBufferData(const std::vector<unsigned char>& data, const std::string& binFilename,
-                             ExportFiles& files) {
+bool SerializeGltfBufferData(const BufferSegments& data, const std::string& binFilename, ExportFiles& files) {
   if (ExportToMemoryFlag) {
-    files.Entry(binFilename) = data;
+    files.Entry(binFilename) = data.Joined();
     return true;
   }
-  return WriteBytes(files, binFilename, AsChars(data), {});
+  return WriteFile(files, binFilename, [&data](std::ostream& stream) { data.WriteTo(stream); });
 }
 
 bool WriteBinaryGltfFile(const std::string& output, const std::function<void(std::ostream&)>& writeGlb,

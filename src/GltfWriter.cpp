@@ -1,9 +1,10 @@
 // tinygltf's file writer offers no hook for its file steps. Its stream writer
-// serialises the same document with the same functions, so the bytes come
-// from there and go out through the module's steps: the external buffer is
-// swapped out of the model while the stream is written and named in the JSON
-// afterwards, and images go through tinygltf's own image writer with the
-// output's directory and the caller's embedding choice.
+// serialises the same document with the same functions, so the JSON comes
+// from there and goes out through the module's steps: the model's buffer holds
+// no bytes (they stay in the geometry arrays and are streamed into the .bin or
+// the BIN chunk) and is described in the JSON afterwards, and images go through
+// tinygltf's own image writer with the output's directory and the caller's
+// embedding choice.
 #include "GltfWriter.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <tiny_gltf.h>
 #include <utility>
 
+#include "BufferSegments.h"
 #include "ByteSink.h"
 #include "ExportOutput.h"
 
@@ -118,60 +120,97 @@ bool WriteImage(const std::string*, const std::string* fileName, const tinygltf:
   return written;
 }
 
-// Keeps the buffer's bytes out of the model while the stream is written, and
-// puts them back whatever happens.
-class BufferBytesOut {
+// Lends the buffer's bytes, joined, to the model while an embedded buffer is
+// serialised; otherwise the model holds none.
+class JoinedBufferIn {
 public:
-  BufferBytesOut(tinygltf::Model& model, bool active) : buffer_(active ? &model.buffers[0] : nullptr) {
-    if (buffer_) bytes_.swap(buffer_->data);
+  JoinedBufferIn(tinygltf::Model& model, const BufferSegments& buffer, bool active)
+      : buffer_(active ? &model.buffers[0] : nullptr) {
+    if (buffer_) buffer_->data = buffer.Joined();
   }
-  ~BufferBytesOut() {
-    if (buffer_) bytes_.swap(buffer_->data);
+  ~JoinedBufferIn() {
+    if (buffer_) std::vector<unsigned char>().swap(buffer_->data);
   }
-  BufferBytesOut(const BufferBytesOut&) = delete;
-  BufferBytesOut& operator=(const BufferBytesOut&) = delete;
+  JoinedBufferIn(const JoinedBufferIn&) = delete;
+  JoinedBufferIn& operator=(const JoinedBufferIn&) = delete;
 
 private:
   tinygltf::Buffer* buffer_;
-  std::vector<unsigned char> bytes_;
 };
 
 constexpr std::size_t kJsonRoom = 1 << 16;
 
-std::size_t BufferBytes(const tinygltf::Model& model) {
-  return model.buffers.empty() ? 0 : model.buffers[0].data.size();
+// The JSON text of tinygltf's stream writer, without its final newline.
+std::string DocumentJson(tinygltf::TinyGLTF& writer, tinygltf::Model& model, bool prettyPrint,
+                         std::size_t embeddedBytes) {
+  std::string text;
+  ByteSink<std::string> sink(text, embeddedBytes / 3 * 4 + 4 + kJsonRoom);
+  std::ostream stream(&sink);
+  writer.WriteGltfSceneToStream(&model, stream, prettyPrint, false);
+  text.pop_back();
+  return text;
 }
 
-// The stream writer embeds every buffer; the file writer names the external one.
-std::string WithExternalBuffer(const std::string& json, const std::string& uri, std::size_t byteLength) {
+// The stream writer embeds the buffer, which is empty in the model; the file
+// writer names the external one, and a .glb's lies in the BIN chunk, without uri.
+std::string WithBufferEntry(const std::string& json, std::size_t byteLength, const std::string* uri, int indent) {
   nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
   nlohmann::json& buffer = document["buffers"][0];
   buffer["byteLength"] = byteLength;
-  buffer["uri"] = uri;
-  return document.dump(2);
+  if (uri)
+    buffer["uri"] = *uri;
+  else
+    buffer.erase("uri");
+  return document.dump(indent);
 }
 
-// The container streams out after the images, so a failed image is known only
-// once the file is written.
-bool WriteGlb(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const std::string& path,
-              const ImageOutput& images, ExportFiles& files) {
-  const auto writeGlb = [&](std::ostream& stream) { writer.WriteGltfSceneToStream(&model, stream, true, true); };
-  return WriteBinaryGltfFile(path, writeGlb, BufferBytes(model) + kJsonRoom, files) && !images.failed;
+std::size_t Padding(std::size_t size) { return (4 - size % 4) % 4; }
+
+void WriteWord(std::ostream& stream, std::size_t value) {
+  const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                         static_cast<char>(value >> 24)};
+  stream.write(bytes, 4);
 }
 
-bool WriteText(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const std::string& path, bool externalBuffer,
-               const ImageOutput& images, ExportFiles& files) {
+// The container as tinygltf lays it out: the header, the JSON chunk padded with
+// spaces, and the BIN chunk, padded with zeros, when the buffer has bytes.
+void WriteGlbContainer(std::ostream& stream, const std::string& json, const BufferSegments& buffer) {
+  const std::size_t jsonChunk = json.size() + Padding(json.size());
+  const std::size_t binChunk = buffer.Size() + Padding(buffer.Size());
+  stream.write("glTF", 4);
+  WriteWord(stream, 2);
+  WriteWord(stream, 12 + 8 + jsonChunk + (buffer.Size() > 0 ? 8 + binChunk : 0));
+  WriteWord(stream, jsonChunk);
+  WriteWord(stream, 0x4E4F534A);
+  stream.write(json.data(), static_cast<std::streamsize>(json.size()));
+  stream.write("   ", static_cast<std::streamsize>(Padding(json.size())));
+  if (buffer.Size() == 0) return;
+  WriteWord(stream, binChunk);
+  WriteWord(stream, 0x004E4942);
+  buffer.WriteTo(stream);
+  stream.write("\0\0\0", static_cast<std::streamsize>(Padding(buffer.Size())));
+}
+
+bool WriteGlb(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const BufferSegments& buffer,
+              const std::string& path, const ImageOutput& images, ExportFiles& files) {
+  const std::string json = WithBufferEntry(DocumentJson(writer, model, false, 0), buffer.Size(), nullptr, -1);
+  if (images.failed) return false;
+  const auto writeGlb = [&](std::ostream& stream) { WriteGlbContainer(stream, json, buffer); };
+  return WriteBinaryGltfFile(path, writeGlb, 28 + json.size() + buffer.Size(), files);
+}
+
+bool WriteText(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const BufferSegments& buffer,
+               const std::string& path, bool embedBuffer, const ImageOutput& images, ExportFiles& files) {
   std::string text;
   {
-    const BufferBytesOut bufferOut(model, externalBuffer);
-    const std::size_t embeddedBuffer = BufferBytes(model) / 3 * 4 + 4;
-    ByteSink<std::string> sink(text, embeddedBuffer + kJsonRoom);
-    std::ostream stream(&sink);
-    writer.WriteGltfSceneToStream(&model, stream, true, false);
+    const JoinedBufferIn joined(model, buffer, embedBuffer);
+    text = DocumentJson(writer, model, true, embedBuffer ? buffer.Size() : 0);
   }
   if (images.failed) return false;
-  text.pop_back();  // the stream's final newline; the file step writes its own
-  if (externalBuffer) text = WithExternalBuffer(text, UriOfFileName(BinFileName(path)), BufferBytes(model));
+  if (!embedBuffer) {
+    const std::string uri = UriOfFileName(BinFileName(path));
+    text = WithBufferEntry(text, buffer.Size(), &uri, 2);
+  }
   return WriteGltfFile(path, text, files);
 }
 }  // namespace
@@ -183,15 +222,15 @@ void NameImageFiles(std::vector<tinygltf::Image>& images, const std::string& pat
   for (std::size_t i = 0; i < images.size(); ++i) images[i].uri = UriOfFileName(stem + "_" + std::to_string(i) + ".png");
 }
 
-bool WriteGltfDocument(tinygltf::Model& model, const std::string& path, bool embedImages, bool embedBuffers,
-                       bool writeBinary) {
-  const bool externalBuffer = !writeBinary && !embedBuffers && !model.buffers.empty();
+bool WriteGltfDocument(tinygltf::Model& model, const BufferSegments& buffer, const std::string& path, bool embedImages,
+                       bool embedBuffers, bool writeBinary) {
+  const bool externalBuffer = !writeBinary && !embedBuffers;
   ExportFiles files;
-  if (externalBuffer && !SerializeGltfBufferData(model.buffers[0].data, BinFilePath(path), files)) return false;
+  if (externalBuffer && !SerializeGltfBufferData(buffer, BinFilePath(path), files)) return false;
   ImageOutput images(OutputDirectory(path), embedImages, files);
   tinygltf::TinyGLTF writer;
   writer.SetImageWriter(&WriteImage, &images);
-  const bool written = writeBinary ? WriteGlb(writer, model, path, images, files)
-                                   : WriteText(writer, model, path, externalBuffer, images, files);
+  const bool written = writeBinary ? WriteGlb(writer, model, buffer, path, images, files)
+                                   : WriteText(writer, model, buffer, path, !externalBuffer, images, files);
   return written && files.Commit();
 }

@@ -57,6 +57,13 @@ void FillDocument(ExportDocument& document) {
   document.textureTranslator.images = {MakePngImage(2, 2), MakePngImage(3, 1)};
 }
 
+// The document as tinygltf's writer takes it: the buffer's bytes in the model.
+tinygltf::Model WithJoinedBuffer(const ExportDocument& document) {
+  tinygltf::Model model = *document.model;
+  model.buffers.at(0).data = document.buffer.Joined();
+  return model;
+}
+
 // tinygltf's own file writer, with the default image writer and file system.
 bool WriteWithTinyGltf(const tinygltf::Model& model, const std::string& path, const OrbGltfExportSettings& s) {
   tinygltf::TinyGLTF gltf;
@@ -79,7 +86,7 @@ protected:
 
 TEST_P(GltfWriter, WritesWhatTinyGltfsFileWriterWrites) {
   ASSERT_TRUE(Export(ours.File(GetParam().fileName)));
-  ASSERT_TRUE(WriteWithTinyGltf(*core.document.model, theirs.File(GetParam().fileName), GetParam().settings));
+  ASSERT_TRUE(WriteWithTinyGltf(WithJoinedBuffer(core.document), theirs.File(GetParam().fileName), GetParam().settings));
   const std::vector<std::string> names = theirs.FileNames();
   ASSERT_EQ(ours.FileNames(), names);
   for (const std::string& name : names)
@@ -98,7 +105,7 @@ TEST_P(GltfWriter, PassesTheValidator) {
 TEST_P(GltfWriter, ReloadsToTheSameModel) {
   const std::string path = ours.File(GetParam().fileName);
   ASSERT_TRUE(Export(path));
-  const tinygltf::Model& written = *core.document.model;
+  const tinygltf::Model written = WithJoinedBuffer(core.document);
   tinygltf::Model loaded = LoadWrittenModel(path, GetParam().settings.writeBinary);
   // What the loader adds of its own: where the bytes lived, the views' targets
   // derived from their use, the default emissive factor and the legacy
@@ -126,7 +133,7 @@ TEST_P(GltfWriter, InMemoryEntriesHoldTheBytesOfTheFiles) {
     const InMemoryExportScope inMemory;
     ASSERT_TRUE(Export(path));
   }
-  ASSERT_TRUE(WriteWithTinyGltf(*core.document.model, theirs.File(GetParam().fileName), GetParam().settings));
+  ASSERT_TRUE(WriteWithTinyGltf(WithJoinedBuffer(core.document), theirs.File(GetParam().fileName), GetParam().settings));
   std::vector<std::string> expected;
   if (!GetParam().settings.writeBinary && !GetParam().settings.embedBuffers) expected.push_back(ours.File("scene.bin"));
   expected.push_back(path);
@@ -158,7 +165,7 @@ TEST_P(GltfWriter, OutputsOfAnyNameValidateAndReload) {
     }
     const tinygltf::Model loaded = LoadWrittenModel(path, binary);
     ASSERT_EQ(loaded.buffers.size(), 1u);
-    EXPECT_EQ(loaded.buffers[0].data, core.document.model->buffers[0].data);
+    EXPECT_EQ(loaded.buffers[0].data, core.document.buffer.Joined());
     ASSERT_EQ(loaded.images.size(), 2u);
     for (const tinygltf::Image& image : loaded.images) EXPECT_FALSE(image.image.empty());
     const fixture::ImportRun imported(path);
