@@ -151,16 +151,28 @@ std::string DocumentJson(tinygltf::TinyGLTF& writer, tinygltf::Model& model, boo
   return text;
 }
 
+// The document's "buffers" member as a document printed at indent shows it:
+// nlohmann prints a top-level member alike in any object.
+std::string BuffersMember(const nlohmann::json& buffer, int indent) {
+  const std::string object = nlohmann::json{{"buffers", nlohmann::json::array({buffer})}}.dump(indent);
+  const std::size_t begin = object.find('"'), end = object.rfind(']') + 1;
+  return object.substr(begin, end - begin);
+}
+
 // The stream writer embeds the buffer, which is empty in the model; the file
-// writer names the external one, and a .glb's lies in the BIN chunk, without uri.
-std::string WithBufferEntry(const std::string& json, std::size_t byteLength, const std::string* uri, int indent) {
+// writer names the external one, and a .glb's lies in the BIN chunk, without
+// uri. The member is replaced where it stands, so that the large rest of the
+// text is neither parsed nor printed again; the text is JSON, so its quotes
+// are members' and the member cannot appear inside a string.
+std::string WithBufferEntry(std::string json, std::size_t byteLength, const std::string* uri, int indent) {
+  const nlohmann::json embedded = {{"byteLength", 0}, {"uri", "data:application/octet-stream;base64,"}};
+  nlohmann::json described = {{"byteLength", byteLength}};
+  if (uri) described["uri"] = *uri;
+  const std::string from = BuffersMember(embedded, indent);
+  const std::size_t at = json.find(from);
+  if (at != std::string::npos) return json.replace(at, from.size(), BuffersMember(described, indent));
   nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-  nlohmann::json& buffer = document["buffers"][0];
-  buffer["byteLength"] = byteLength;
-  if (uri)
-    buffer["uri"] = *uri;
-  else
-    buffer.erase("uri");
+  document["buffers"][0] = std::move(described);
   return document.dump(indent);
 }
 
