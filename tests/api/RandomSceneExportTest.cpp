@@ -6,7 +6,8 @@
 // override colours, excluded bags, and physically based or Basic materials,
 // some of them textured, with values also beyond the ranges of glTF's factors,
 // under applications that map a set through a UV matrix (turned, scaled, and
-// sometimes mirrored) or map none. Every scene is exported in every form; every output
+// sometimes mirrored) or map none. Every scene is exported in every form, every
+// other one under an output name that a uri cannot carry as it is; every output
 // must pass the validator (0 errors, no warning but those the module causes on
 // purpose), import again with the same triangles in the same places, and leave
 // no host object behind.
@@ -24,6 +25,7 @@
 #include "KOVVizVertexBuffer.h"
 #include "OrbMappingOperatorInfo.h"
 #include "OrbMaterialStrings.h"
+#include "OutputNames.h"
 #include "RoundTrip.h"
 #include "SceneParts.h"
 
@@ -272,9 +274,10 @@ TEST_P(RandomSceneExport, ValidatesAndImportsBackWithTheSameTriangles) {
     const std::vector<Occurrence> first = FlattenOccurrences(*scene.get());
     if (first.empty()) GTEST_SKIP() << "every placement of this scene is excluded";
     const TempDirectory directory;
+    const char* const stem = GetParam() % 2 ? "scene" : kAwkwardOutputStems[GetParam() / 2 % 6];
     for (const ExportForm& form : kExportForms) {
       SCOPED_TRACE(form.name);
-      const FormOutcome outcome = RoundTripForm(*scene.get(), form, directory, "scene", [&first](const KOVRep& second) {
+      const FormOutcome outcome = RoundTripForm(*scene.get(), form, directory, stem, [&first](const KOVRep& second) {
         return CompareTriangleSets(first, FlattenOccurrences(second));
       });
       for (const std::string& fault : OutcomeFaults(outcome, {}, true)) ADD_FAILURE() << fault;
