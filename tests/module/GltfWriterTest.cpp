@@ -167,7 +167,7 @@ TEST_P(GltfWriter, OutputsOfAnyNameValidateAndReload) {
     EXPECT_EQ(loaded.buffers[0].data, core.document.buffer.Joined());
     ASSERT_EQ(loaded.images.size(), 2u);
     for (const tinygltf::Image& image : loaded.images) EXPECT_FALSE(image.image.empty());
-    const fixture::ImportRun imported(path);
+    const orbtest::ImportRun imported(path);
     EXPECT_TRUE(imported.ok);
     EXPECT_EQ(imported.messages.find("Warning"), std::string::npos) << imported.messages;
   }
