@@ -432,8 +432,7 @@ TEST(MaterialRoundTrip, MirroredUVMatricesComeBackThroughExportThenImport) {
     ASSERT_EQ(exportRoot(*root.get(), path), 0);
   }
   if (ValidatorAvailable()) {
-    const ValidatorReport report = ValidateGltfFile(path);
-    EXPECT_TRUE(report.ran && report.errors == 0) << report.text;
+    ExpectValidGltf(path);
   }
   {
     const orbtest::ImportRun import(path, 0);

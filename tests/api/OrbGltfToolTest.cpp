@@ -56,17 +56,21 @@ TEST(OrbGltfTool, ExportsTheSampleAssembly) {
   EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"assembly.bin", "assembly.glb", "assembly.gltf"}));
   if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed";
   for (const std::string& path : {text, binary}) {
-    const ValidatorReport report = ValidateGltfFile(path);
-    EXPECT_TRUE(report.ran && report.errors == 0) << path << "\n" << report.text;
+    ExpectValidGltf(path);
   }
 }
 
 // Readers go by the name, so the name must match the form that is written.
 TEST(OrbGltfTool, AnOutputNamedGlbIsWrittenBinary) {
   orbtest::TempDirectory directory;
+  const std::set<std::string> materialWarnings = {"KHR_MATERIALS_VOLUME_DOUBLE_SIDED",
+                                                  "MESH_PRIMITIVE_GENERATED_TANGENT_SPACE"};
   const struct {
     std::string command, out;
-  } exports[] = {{"sample", "plain.glb"}, {"materials", "UPPER.GLB"}, {"convert " + kQuad, "converted.Glb"}};
+    std::set<std::string> warnings;
+  } exports[] = {{"sample", "plain.glb", {}},
+                 {"materials", "UPPER.GLB", materialWarnings},
+                 {"convert " + kQuad, "converted.Glb", {}}};
   for (const auto& e : exports) {
     SCOPED_TRACE(e.out);
     const std::string path = directory.File(e.out);
@@ -74,10 +78,7 @@ TEST(OrbGltfTool, AnOutputNamedGlbIsWrittenBinary) {
     const std::vector<unsigned char> bytes = orbtest::ReadFileBytes(path);
     ASSERT_GE(bytes.size(), 12u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "glTF");
-    if (ValidatorAvailable()) {
-      const ValidatorReport report = ValidateGltfFile(path);
-      EXPECT_TRUE(report.ran && report.errors == 0) << report.text;
-    }
+    if (ValidatorAvailable()) ExpectValidGltf(path, e.warnings);
   }
   const std::size_t written = directory.FileNames().size();
   for (const std::string& misnamed : {"sample " + ShellQuoted(directory.File("binary.gltf")) + " --glb",

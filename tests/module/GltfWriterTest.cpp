@@ -96,9 +96,7 @@ TEST_P(GltfWriter, PassesTheValidator) {
   if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed";
   const std::string path = ours.File(GetParam().fileName);
   ASSERT_TRUE(Export(path));
-  const ValidatorReport report = ValidateGltfFile(path);
-  ASSERT_TRUE(report.ran) << report.text;
-  EXPECT_EQ(report.errors, 0) << report.text;
+  ExpectValidGltf(path, {"DATA_URI_GLB"});  // a .glb's embedded images are data URIs
 }
 
 TEST_P(GltfWriter, ReloadsToTheSameModel) {
@@ -157,11 +155,7 @@ TEST_P(GltfWriter, OutputsOfAnyNameValidateAndReload) {
     FillDocument(core.document);
     core.settings = GetParam().settings;
     ASSERT_TRUE(core.WriteGltf(path.c_str()));
-    if (ValidatorAvailable()) {
-      const ValidatorReport report = ValidateGltfFile(path);
-      EXPECT_TRUE(report.ran) << report.text;
-      EXPECT_EQ(report.errors, 0) << report.text;
-    }
+    if (ValidatorAvailable()) ExpectValidGltf(path, {"DATA_URI_GLB"});
     const tinygltf::Model loaded = LoadWrittenModel(path, binary);
     ASSERT_EQ(loaded.buffers.size(), 1u);
     EXPECT_EQ(loaded.buffers[0].data, core.document.buffer.Joined());

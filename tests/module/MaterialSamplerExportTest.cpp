@@ -109,10 +109,7 @@ TEST_P(MaterialSamplerExport, EachTileGetsItsMaterial) {
 
 TEST_P(MaterialSamplerExport, PassesTheValidator) {
   if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed";
-  const ValidatorReport report = ValidateGltfFile(path_);
-  ASSERT_TRUE(report.ran) << report.text;
-  EXPECT_EQ(report.errors, 0) << report.text;
-  for (const std::string& code : report.warningCodes) EXPECT_TRUE(kIntendedWarnings.count(code)) << report.text;
+  ExpectValidGltf(path_, kIntendedWarnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, MaterialSamplerExport,

@@ -130,8 +130,6 @@ TEST(NodeTransform, ReexportedFileValidates) {
   const long status = exporter.Export(KOVUnicodeString(output.c_str()), imported.Root(), support, settings);
   const std::string printed = testing::internal::GetCapturedStdout();
   ASSERT_EQ(status, 0) << printed;
-  const ValidatorReport report = ValidateGltfFile(output);
-  ASSERT_TRUE(report.ran) << report.text;
-  EXPECT_EQ(report.errors, 0) << report.text;
+  ExpectValidGltf(output);
 }
 }  // namespace

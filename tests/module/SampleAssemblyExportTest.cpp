@@ -146,10 +146,7 @@ TEST_P(SampleAssemblyExport, WritesTheExpectedFiles) {
 
 TEST_P(SampleAssemblyExport, PassesTheValidator) {
   if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed";
-  const ValidatorReport report = ValidateGltfFile(directory_.File(GetParam().fileName));
-  ASSERT_TRUE(report.ran) << report.text;
-  EXPECT_EQ(report.errors, 0) << report.text;
-  EXPECT_EQ(report.warnings, 0) << report.text;
+  ExpectValidGltf(directory_.File(GetParam().fileName));
 }
 
 TEST_P(SampleAssemblyExport, PlacesEveryPartInMetresWithYUp) {

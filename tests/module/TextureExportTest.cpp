@@ -133,9 +133,7 @@ TEST_P(TexturedExport, PassesTheValidator) {
   if (!ValidatorAvailable()) GTEST_SKIP() << "the glTF validator is not installed";
   TexturedTile document(MakeTexture(3, 2, KOVPixelRGB8, kAsymmetric));
   ASSERT_TRUE(document.Write(path, GetParam().settings));
-  const ValidatorReport report = ValidateGltfFile(path);
-  ASSERT_TRUE(report.ran) << report.text;
-  EXPECT_EQ(report.errors, 0) << report.text;
+  ExpectValidGltf(path, {"DATA_URI_GLB"});  // a .glb's embedded images are data URIs
 }
 
 INSTANTIATE_TEST_SUITE_P(ImageForms, TexturedExport, testing::ValuesIn(kForms),
@@ -176,8 +174,7 @@ TEST(TexturedExports, AnApplicationWithoutMappingGivesThePrimitiveTheFacesOwnSet
     ASSERT_EQ(primitive.attributes.count("TEXCOORD_0"), 1u);
     EXPECT_EQ(AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0")), c.written);
     if (!ValidatorAvailable()) continue;
-    const ValidatorReport report = ValidateGltfFile(path);
-    EXPECT_TRUE(report.ran && report.errors == 0) << report.text;
+    ExpectValidGltf(path);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "ShellCommand.h"
@@ -84,6 +86,15 @@ ValidatorReport ValidateGltfFile(const std::string& path) {
   report.hints = issues.value("numHints", 0);
   ReadMessages(issues.value("messages", nlohmann::json::array()), report);
   return report;
+}
+
+void ExpectValidGltf(const std::string& path, const std::set<std::string>& allowedWarnings) {
+  const ValidatorReport report = ValidateGltfFile(path);
+  EXPECT_TRUE(report.ran) << path << "\n" << report.text;
+  EXPECT_EQ(report.errors, 0) << path << "\n" << report.text;
+  const auto allowed = std::count_if(report.warningCodes.begin(), report.warningCodes.end(),
+                                     [&](const std::string& code) { return allowedWarnings.count(code) > 0; });
+  EXPECT_EQ(report.warnings, allowed) << "warnings beyond the allowed ones in " << path << "\n" << report.text;
 }
 
 }  // namespace orbtest

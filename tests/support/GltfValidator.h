@@ -1,5 +1,6 @@
 #pragma once
 // Runs the Khronos glTF validator (scripts/validate-gltf) on a written file.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,10 @@ bool ValidatorAvailable();
 
 // Validates path, resolving its buffers and images beside it.
 ValidatorReport ValidateGltfFile(const std::string& path);
+
+// Fails the calling test unless the validator ran on path and found no error
+// and no warning but allowedWarnings (codes). Callers skip first when the
+// validator is not available.
+void ExpectValidGltf(const std::string& path, const std::set<std::string>& allowedWarnings = {});
 
 }  // namespace orbtest
