@@ -12,7 +12,7 @@
 // one iteration a repetition; the table after the runs gives the medians, the
 // ratios to each peer and each operation's peak memory, measured once in a
 // child process above what the process held before it. For the cases with
-// images, one more row times stb's PNG encoding of the images the module wrote.
+// images, one more row times the PNG encoding of the images the module wrote.
 //
 //   OrbGltfPeersBench [--quick] [Google Benchmark flags]
 // --quick runs small scenes once, to check that the benchmark works.
@@ -36,7 +36,6 @@
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h>
 #include <tiny_gltf.h>
 
 #include "BenchSupport.h"
@@ -45,6 +44,7 @@
 #include "LargeAssembly.h"
 #include "OrbExportToGltf.h"
 #include "OrbGltfReader.h"
+#include "PngEncoder.h"
 #include "TexturedScene.h"
 
 namespace {
@@ -112,19 +112,11 @@ bool assimpExport(const aiScene& scene, const fs::path& path) {
   return Assimp::Exporter().Export(&scene, "glb2", path.string()) == AI_SUCCESS;
 }
 
-void appendBytes(void* out, void* data, int size) {
-  auto* bytes = static_cast<std::vector<unsigned char>*>(out);
-  bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-}
-
 // Every decoded image of a model encoded once as PNG, as the module's writer does.
 bool encodeImagesAsPng(const tinygltf::Model& model) {
-  for (const tinygltf::Image& image : model.images) {
-    std::vector<unsigned char> png;
-    if (image.image.empty() ||
-        !stbi_write_png_to_func(&appendBytes, &png, image.width, image.height, image.component, image.image.data(), 0))
-      return false;
-  }
+  const EncodedPngImages files(model.images);
+  for (const tinygltf::Image& image : model.images)
+    if (!files.Find(&image)) return false;
   return true;
 }
 

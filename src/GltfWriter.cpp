@@ -2,8 +2,8 @@
 // serialises the same document with the same functions, so the bytes come
 // from there and go out through the module's steps: the external buffer is
 // swapped out of the model while the stream is written and named in the JSON
-// afterwards, and images go through tinygltf's own image writer with the
-// output's directory and the caller's embedding choice.
+// afterwards, and images, encoded beforehand, are embedded or written beside
+// the output as tinygltf's own image writer would, by the caller's choice.
 #include "GltfWriter.h"
 
 #include <nlohmann/json.hpp>
@@ -13,6 +13,7 @@
 
 #include "ByteSink.h"
 #include "ExportOutput.h"
+#include "PngEncoder.h"
 
 namespace {
 std::string OutputDirectory(const std::string& path) {
@@ -37,21 +38,34 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
-// tinygltf's default image writer with what its file writer would give it; a
-// failed image fails the whole write.
+// What tinygltf's file writer would give its default image writer, and the
+// encoded images; a failed image fails the whole write.
 struct ImageOutput {
   std::string directory;
   bool embedImages;
+  EncodedPngImages encoded;
   tinygltf::FsCallbacks fileSystem{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &tinygltf::ReadWholeFile,
                                    &tinygltf::WriteWholeFile, nullptr};
   bool failed = false;
 };
 
+bool PlaceImage(ImageOutput& images, const std::string& fileName, const tinygltf::Image* image, std::string* uri) {
+  const std::vector<unsigned char>* png = images.encoded.Find(image);
+  if (!png) return false;
+  if (images.embedImages) {
+    *uri = PngDataUri(*png);
+    return true;
+  }
+  std::string error;
+  if (!images.fileSystem.WriteWholeFile(&error, JoinPath(images.directory, fileName), *png, nullptr)) return false;
+  *uri = fileName;
+  return true;
+}
+
 bool WriteImage(const std::string*, const std::string* fileName, const tinygltf::Image* image, bool,
                 std::string* uri, void* output) {
   auto& images = *static_cast<ImageOutput*>(output);
-  const bool written =
-      tinygltf::WriteImageData(&images.directory, fileName, image, images.embedImages, uri, &images.fileSystem);
+  const bool written = PlaceImage(images, *fileName, image, uri);
   if (!written) images.failed = true;
   return written;
 }
@@ -127,7 +141,7 @@ bool WriteGltfDocument(tinygltf::Model& model, const std::string& path, bool emb
                        bool writeBinary) {
   const bool externalBuffer = !writeBinary && !embedBuffers && !model.buffers.empty();
   if (externalBuffer && !SerializeGltfBufferData(model.buffers[0].data, BinFilePath(path))) return false;
-  ImageOutput images{OutputDirectory(path), embedImages};
+  ImageOutput images{OutputDirectory(path), embedImages, EncodedPngImages(model.images)};
   tinygltf::TinyGLTF writer;
   writer.SetImageWriter(&WriteImage, &images);
   return writeBinary ? WriteGlb(writer, model, path, images) : WriteText(writer, model, path, externalBuffer, images);
