@@ -4,6 +4,7 @@
 #include "ImportContext.h"
 #include "ImportMessages.h"
 #include "ImportPixelImage.h"
+#include "OrbTextureFactory.h"
 
 ImportPixelImage::~ImportPixelImage() = default;
 
@@ -89,4 +90,10 @@ KOVPixelImage* ImportContext::getSingleChannelConvertexTexture(int imageIndex, i
   KOVPixelImage* extract = new ImportPixelImage(width, height, KOVPixelL8, pixels, KOVPixelsAdopted);
   singleChannelImages.emplace(key, extract);
   return extract;
+}
+
+IOrbTexturePtr ImportContext::SharedTexture(int imageIndex, int channel, KOVPixelImage* image) {
+  IOrbTexturePtr& texture = textures[{imageIndex, channel}];
+  if (!texture) texture = OrbTextureFactory::CreateTexture(image, true, true);
+  return texture;
 }
