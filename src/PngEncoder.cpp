@@ -1,8 +1,9 @@
 #include "PngEncoder.h"
 
-#include <climits>
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <new>
 
@@ -10,11 +11,6 @@
 #include <tiny_gltf.h>
 
 #include "BoundedThreadPool.h"
-
-namespace tinygltf {
-// tinygltf's own encoder, so that embedded images read as tinygltf writes them.
-std::string base64_encode(unsigned char const* bytes, unsigned int length);
-}
 
 namespace {
 // Level 1 with the "up" filter was the fastest setting on photographic and
@@ -88,9 +84,30 @@ bool EncodePng(const tinygltf::Image& image, std::vector<unsigned char>& png) {
   return encoded;
 }
 
+// Base64 of the standard alphabet with "=" padding, written into a string
+// sized once: embedded images are tens of megabytes.
 std::string PngDataUri(const std::vector<unsigned char>& png) {
-  if (png.size() > UINT_MAX) throw std::bad_alloc();
-  return "data:image/png;base64," + tinygltf::base64_encode(png.data(), static_cast<unsigned int>(png.size()));
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr char kPrefix[] = "data:image/png;base64,";
+  std::string uri(sizeof kPrefix - 1 + (png.size() + 2) / 3 * 4, '=');
+  std::copy(kPrefix, kPrefix + sizeof kPrefix - 1, uri.begin());
+  char* out = uri.data() + sizeof kPrefix - 1;
+  const unsigned char* in = png.data();
+  std::size_t left = png.size();
+  for (; left >= 3; left -= 3, in += 3, out += 4) {
+    const uint32_t triple = uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+    out[0] = kAlphabet[triple >> 18];
+    out[1] = kAlphabet[(triple >> 12) & 63];
+    out[2] = kAlphabet[(triple >> 6) & 63];
+    out[3] = kAlphabet[triple & 63];
+  }
+  if (left > 0) {
+    const uint32_t triple = uint32_t(in[0]) << 16 | (left > 1 ? uint32_t(in[1]) << 8 : 0);
+    out[0] = kAlphabet[triple >> 18];
+    out[1] = kAlphabet[(triple >> 12) & 63];
+    if (left > 1) out[2] = kAlphabet[(triple >> 6) & 63];
+  }
+  return uri;
 }
 
 EncodedPngImages::EncodedPngImages(const std::vector<tinygltf::Image>& images)

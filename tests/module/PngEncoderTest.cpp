@@ -114,7 +114,18 @@ TEST(PngEncoder, RefusesImagesItCannotEncode) {
 }
 
 TEST(PngEncoder, DataUriHoldsTheFileInBase64) {
-  EXPECT_EQ(PngDataUri({'P', 'N', 'G', 0xFF}), "data:image/png;base64,UE5H/w==");
+  const struct {
+    Bytes file;
+    const char* base64;
+  } cases[] = {{{}, ""},
+               {{'f'}, "Zg=="},
+               {{'f', 'o'}, "Zm8="},
+               {{'f', 'o', 'o'}, "Zm9v"},
+               {{'f', 'o', 'o', 'b'}, "Zm9vYg=="},
+               {{'f', 'o', 'o', 'b', 'a'}, "Zm9vYmE="},
+               {{'f', 'o', 'o', 'b', 'a', 'r'}, "Zm9vYmFy"},
+               {{0xFB, 0xFF, 0xBF, 0x00}, "+/+/AA=="}};
+  for (const auto& c : cases) EXPECT_EQ(PngDataUri(c.file), std::string("data:image/png;base64,") + c.base64);
 }
 
 // More images than the pool has threads, one of them unencodable.
