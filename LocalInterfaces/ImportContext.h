@@ -26,8 +26,8 @@ public:
   ~ImportContext() { ReleaseAll(); }
 
   // One pixel image per glTF image, 8 bits a sample; null for an image without
-  // usable pixels.
-  void ConvertImages(const tinygltf::Model& model);
+  // usable pixels. The images' 8-bit pixels move out of the model into them.
+  void ConvertImages(tinygltf::Model& model);
   // One component (0 red .. 3 alpha) of a converted image as a one-component
   // image, made once per import. The cache keeps the reference; null when the
   // image or the channel does not exist.

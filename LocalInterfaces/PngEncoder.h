@@ -17,14 +17,16 @@ bool EncodePng(const tinygltf::Image& image, std::vector<unsigned char>& png);
 std::string PngDataUri(const std::vector<unsigned char>& png);
 
 // The PNG files of a model's images, encoded once on a bounded pool of threads
-// when the export's writer starts, and found again by the image's address
-// while the writer walks the same images.
+// when the export's writer starts, and handed out by the image's address
+// while the writer walks the same images, each once: a file goes as soon as
+// the writer has placed it.
 class EncodedPngImages {
 public:
   explicit EncodedPngImages(const std::vector<tinygltf::Image>& images);
 
-  // Null for an image that is not one of those given or could not be encoded.
-  const std::vector<unsigned char>* Find(const tinygltf::Image* image) const;
+  // The image's file, taken out; empty for an image that is not one of those
+  // given, could not be encoded or was taken before.
+  std::vector<unsigned char> Take(const tinygltf::Image* image);
 
 private:
   const std::vector<tinygltf::Image>& images_;

@@ -93,9 +93,9 @@ SceneHandle moduleImport(const fs::path& path) {
 
 // Every decoded image of a model encoded once as PNG, as the module's writer does.
 bool encodeImagesAsPng(const tinygltf::Model& model) {
-  const EncodedPngImages files(model.images);
+  EncodedPngImages files(model.images);
   for (const tinygltf::Image& image : model.images)
-    if (!files.Find(&image)) return false;
+    if (files.Take(&image).empty()) return false;
   return true;
 }
 

@@ -154,10 +154,9 @@ void BM_EncodePng(benchmark::State& state) {
   const tinygltf::Model model = bench::WithoutStandardOutput(translateMaterial);
   std::size_t encoded = 0;
   for (auto _ : state) {
-    const EncodedPngImages files(model.images);
+    EncodedPngImages files(model.images);
     encoded = 0;
-    for (const tinygltf::Image& image : model.images)
-      if (const std::vector<unsigned char>* png = files.Find(&image)) encoded += png->size();
+    for (const tinygltf::Image& image : model.images) encoded += files.Take(&image).size();
   }
   state.counters["png bytes"] = double(encoded);
 }

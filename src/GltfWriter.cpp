@@ -50,14 +50,14 @@ struct ImageOutput {
 };
 
 bool PlaceImage(ImageOutput& images, const std::string& fileName, const tinygltf::Image* image, std::string* uri) {
-  const std::vector<unsigned char>* png = images.encoded.Find(image);
-  if (!png) return false;
+  const std::vector<unsigned char> png = images.encoded.Take(image);
+  if (png.empty()) return false;  // an encoded file is never empty
   if (images.embedImages) {
-    *uri = PngDataUri(*png);
+    *uri = PngDataUri(png);
     return true;
   }
   std::string error;
-  if (!images.fileSystem.WriteWholeFile(&error, JoinPath(images.directory, fileName), *png, nullptr)) return false;
+  if (!images.fileSystem.WriteWholeFile(&error, JoinPath(images.directory, fileName), png, nullptr)) return false;
   *uri = fileName;
   return true;
 }

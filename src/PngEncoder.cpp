@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <utility>
 
 #include <png.h>
 #include <tiny_gltf.h>
@@ -115,10 +116,8 @@ EncodedPngImages::EncodedPngImages(const std::vector<tinygltf::Image>& images)
   RunOnBoundedPool(images.size(), [this](std::size_t i) { EncodePng(images_[i], files_[i]); });
 }
 
-const std::vector<unsigned char>* EncodedPngImages::Find(const tinygltf::Image* image) const {
+std::vector<unsigned char> EncodedPngImages::Take(const tinygltf::Image* image) {
   const std::less<const tinygltf::Image*> before;
-  if (images_.empty() || before(image, images_.data()) || !before(image, images_.data() + images_.size()))
-    return nullptr;
-  const std::vector<unsigned char>& file = files_[std::size_t(image - images_.data())];
-  return file.empty() ? nullptr : &file;  // an encoded file is never empty
+  if (images_.empty() || before(image, images_.data()) || !before(image, images_.data() + images_.size())) return {};
+  return std::exchange(files_[std::size_t(image - images_.data())], {});
 }

@@ -129,25 +129,25 @@ TEST(PngEncoder, DataUriHoldsTheFileInBase64) {
 }
 
 // More images than the pool has threads, one of them unencodable.
-TEST(EncodedPngImages, EachImageFindsItsOwnFile) {
+TEST(EncodedPngImages, EachImageTakesItsOwnFileOnce) {
   std::vector<tinygltf::Image> images;
   for (int i = 0; i < 40; ++i) images.push_back(MakeImage(17 + i, 9 + i % 5, 1 + i % 4, uint32_t(i)));
   images[13].bits = 16;
-  const EncodedPngImages encoded(images);
+  EncodedPngImages encoded(images);
   for (std::size_t i = 0; i < images.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "image " << i);
-    const Bytes* png = encoded.Find(&images[i]);
+    const Bytes png = encoded.Take(&images[i]);
     if (i == 13) {
-      EXPECT_EQ(png, nullptr);
+      EXPECT_TRUE(png.empty());
       continue;
     }
-    ASSERT_NE(png, nullptr);
-    ExpectDecodesTo(*png, images[i]);
+    ExpectDecodesTo(png, images[i]);
+    EXPECT_TRUE(encoded.Take(&images[i]).empty());
   }
   const tinygltf::Image stranger = images[0];
-  EXPECT_EQ(encoded.Find(&stranger), nullptr);
+  EXPECT_TRUE(encoded.Take(&stranger).empty());
   const std::vector<tinygltf::Image> none;
-  EXPECT_EQ(EncodedPngImages(none).Find(&stranger), nullptr);
+  EXPECT_TRUE(EncodedPngImages(none).Take(&stranger).empty());
 }
 
 TEST(BoundedThreadPool, RunsEveryTaskOnce) {
