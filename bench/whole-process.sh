@@ -10,12 +10,15 @@
 #   bench/whole-process.sh [--quick] [RUNS]
 #
 # Cases: DamagedHelmet and CesiumMilkTruck of ../shared/samples (left out when
-# absent), the textured benchmark scene and the assemblies of about one and
-# four million distinct triangles (written by OrbGltfBenchScenes). Forms:
-# `.glb` with embedded images (--glb --embed-images) and the default `.gltf`
-# with a `.bin` and image files. RUNS defaults to 7; --quick runs small
-# generated scenes once (continuous integration), to check that it all works.
-# Uses the tools of build/normal (BUILD_DIR overrides); builds nothing.
+# absent), the textured benchmark scene, the assemblies of about one and four
+# million distinct triangles, and documents of 200 000 materials and of
+# 1 000 000 nodes (written by OrbGltfBenchScenes). Forms: `.glb` with embedded
+# images (--glb --embed-images) and the default `.gltf` with a `.bin` and image
+# files. RUNS defaults to 7; --quick runs small generated scenes once
+# (continuous integration), to check that it all works. A tool that fails or
+# takes longer than TIME_LIMIT seconds (default 60) in a case and form is not
+# run again there, and shows "-". Uses the tools of build/normal (BUILD_DIR
+# overrides); builds nothing.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,6 +32,7 @@ if [[ ${1:-} == --quick ]]; then
 fi
 RUNS=${1:-7}
 ((QUICK)) && RUNS=1
+TIME_LIMIT=${TIME_LIMIT:-60}
 
 ORBGLTF=$BUILD_DIR/tools/orbgltf
 PEER=$BUILD_DIR/bench/OrbGltfPeerConvert
@@ -51,7 +55,8 @@ if ((!QUICK)); then
     if [[ -f $file ]]; then CASES+=("$file"); else echo "whole-process: $file is absent; left out"; fi
   done
 fi
-CASES+=("$WORK/in/textured.glb" "$WORK/in/assembly-1m.glb" "$WORK/in/assembly-4m.glb")
+CASES+=("$WORK/in/textured.glb" "$WORK/in/assembly-1m.glb" "$WORK/in/assembly-4m.glb"
+  "$WORK/in/materials-200k.gltf" "$WORK/in/nodes-1m.gltf")
 FORMS=(glb gltf)
 TOOLS=(module tinygltf assimp)
 
@@ -66,26 +71,29 @@ command_of() {
   esac
 }
 
-# One run: appends "case form tool seconds KiB" to the results; a failed run
-# records "- -".
+# One run: appends "case form tool seconds KiB" to the results. A run that
+# fails or times out records nothing and marks the tool given up for the case
+# and form.
 RESULTS=$WORK/results
+declare -A GIVEN_UP
 run_once() {
   local name=$1 input=$2 form=$3 tool=$4
+  [[ -n ${GIVEN_UP[$name $form $tool]:-} ]] && return
   command_of "$tool" "$input" "$form"
   rm -rf "$WORK/out" && mkdir "$WORK/out"
   local start=$EPOCHREALTIME
-  if /usr/bin/time -f %M -o "$WORK/rss" "${COMMAND[@]}" >/dev/null 2>"$WORK/stderr"; then
+  if /usr/bin/time -f %M -o "$WORK/rss" timeout "$TIME_LIMIT" "${COMMAND[@]}" >/dev/null 2>"$WORK/stderr"; then
     local end=$EPOCHREALTIME
     echo "$name $form $tool $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }') $(tail -1 "$WORK/rss")" >>"$RESULTS"
   else
-    echo "whole-process: $tool failed on $name ($form): $(head -c 300 "$WORK/stderr")" >&2
-    echo "$name $form $tool - -" >>"$RESULTS"
+    echo "whole-process: $tool failed or took over $TIME_LIMIT s on $name ($form): $(head -c 300 "$WORK/stderr")" >&2
+    GIVEN_UP[$name $form $tool]=1
   fi
 }
 
 : >"$RESULTS"
 for input in "${CASES[@]}"; do
-  name=$(basename "$input" .glb)
+  name=$(basename "${input%.*}")
   for form in "${FORMS[@]}"; do
     for ((run = 0; run < RUNS; ++run)); do
       for tool in "${TOOLS[@]}"; do run_once "$name" "$input" "$form" "$tool"; done
@@ -107,7 +115,8 @@ awk -v runs="$RUNS" '
   {
     key = $1 " | " $2
     if (!(key in seen)) { seen[key] = 1; order[++keys] = key }
-    if ($4 != "-") { secs[key, $3] = secs[key, $3] " " $4; kib[key, $3] = kib[key, $3] " " $5 }
+    secs[key, $3] = secs[key, $3] " " $4
+    kib[key, $3] = kib[key, $3] " " $5
   }
   END {
     printf "\nWhole processes, medians of %d runs\n\n", runs
