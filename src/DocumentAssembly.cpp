@@ -279,7 +279,7 @@ bool ExporterCore::WriteGltf(const char* path) {
   for (const auto& meshNode : document.GetMeshNodes()) assembly.AddNode(*meshNode);
   if (!assembly.Finish()) return false;
 
-  model.images = document.textureTranslator.images;
+  model.images = std::move(document.textureTranslator.images);
   NameImageFiles(model.images, path);
   model.asset.version = "2.0";
   model.asset.generator = "OrbGltfExport";

@@ -218,14 +218,16 @@ TEST_F(DocumentAssembly, RecordNamingNoCachedBufferIsReportedAndSkipped) {
   EXPECT_EQ(model().nodes.size(), 2u);  // the node without drawable primitive is left out
 }
 
-TEST_F(DocumentAssembly, ImagesAreCopiedFromTheTextureTranslator) {
+TEST_F(DocumentAssembly, ImagesMoveFromTheTextureTranslator) {
   core.document.geometryCache[1] = {MakeGeometryBuffer(3, 3, 1)};
   AddNode(1, {0xFF000000});
-  core.document.textureTranslator.images = {MakePngImage(2, 2), MakePngImage(1, 3)};
+  const std::vector<tinygltf::Image> images = {MakePngImage(2, 2), MakePngImage(1, 3)};
+  core.document.textureTranslator.images = images;
   ASSERT_TRUE(Write());
   ASSERT_EQ(model().images.size(), 2u);
   EXPECT_EQ(model().images[1].height, 3);
-  EXPECT_EQ(core.document.textureTranslator.images.size(), 2u);
+  for (std::size_t i = 0; i < images.size(); ++i) EXPECT_EQ(model().images[i].image, images[i].image) << i;
+  EXPECT_TRUE(core.document.textureTranslator.images.empty());  // held once
   EXPECT_EQ(model().images[1].uri, "scene_1.png");
   EXPECT_EQ(directory.FileNames(),
             (std::vector<std::string>{"scene.bin", "scene.gltf", "scene_0.png", "scene_1.png"}));
