@@ -26,9 +26,14 @@ int ComponentCount(int type);
 // Checks the accessor, its buffer view and buffer and the byte range of its
 // elements (with overflow-safe arithmetic). A view stride smaller than the
 // element is reported and the elements are read as packed; a larger one is
-// honoured (interleaved vertex data).
+// honoured (interleaved vertex data). A sparse accessor may lack a buffer
+// view: first is then null and its elements are zeros.
 bool LocateAccessor(int accessorIndex, const tinygltf::Model& model, AccessorLayout& layout);
 
+// Both readers apply a sparse accessor's values over its elements; a sparse
+// block whose indices or values lie outside their views, or whose indices
+// reach beyond the accessor's count, makes the accessor unreadable.
+//
 // Resize values to components x count and fill them, converted; integers keep
 // their values, floats are truncated toward zero (saturated, NaN gives 0).
 bool ReadIntAccessor(std::vector<int>& values, int accessorIndex, const tinygltf::Model& model);

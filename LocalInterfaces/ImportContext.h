@@ -37,12 +37,14 @@ public:
   void ConvertMaterial(int materialIndex, const tinygltf::Model& model);
   // The factor as the parameter's value; with a texture reference also the
   // texture (the whole image for channel -1, else that component of it), its
-  // transform and sampler, and the factor as the texture's multiplier.
+  // transform and sampler, and the factor as the texture's multiplier (only
+  // once the texture is set).
   void SetScalarParameter(OrbMaterial* material, const OrbMaterialModel* materialModel, int materialIndex,
                           const tinygltf::Model& model, double factor, const tinygltf::TextureInfo& texture,
                           const char* parameterName, int channel);
   // The same for a colour (three or four values, of which three are used; any
-  // other count is no value) and the texture's whole image.
+  // other count is no value) and the texture's whole image; value and
+  // multiplier are the factor in sRGB, as the host's colours are.
   void SetColorParameter(OrbMaterial* material, const OrbMaterialModel* materialModel, int materialIndex,
                          const tinygltf::Model& model, const std::vector<double>& values,
                          const tinygltf::TextureInfo& texture, const char* parameterName);
@@ -65,7 +67,7 @@ public:
   std::map<std::pair<int, int>, KOVPixelImage*> singleChannelImages;  // by (image, channel); one reference to each
 
 private:
-  void SetParameterTexture(OrbMaterial* material, int materialIndex, const tinygltf::Model& model,
+  bool SetParameterTexture(OrbMaterial* material, int materialIndex, const tinygltf::Model& model,
                            const tinygltf::TextureInfo& texture, int parameterIndex, int channel);
   KOVPixelImage* TextureImage(int materialIndex, const tinygltf::Model& model, int textureIndex, int channel);
   void ConvertPrimitive(KOV3DBagRep* meshRep, int primitiveIndex, const tinygltf::Primitive& primitive,
@@ -77,6 +79,6 @@ private:
   std::size_t nodeAppearancesLeft_ = 0;  // bound on bag reps made for nodes
 };
 
-// The local transform of a node: its matrix, or scale, then rotation, then
-// translation.
+// The local transform of a node: its matrix, or scale, then rotation (the
+// quaternion normalised), then translation, in double precision.
 KOV4x4Matrix ComputeNodeMatrix(const tinygltf::Node& node);

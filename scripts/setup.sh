@@ -15,6 +15,7 @@ DEBIAN_PACKAGES=(
   libgtest-dev googletest libgmock-dev libbenchmark-dev libassimp-dev
   libtinygltf-dev nlohmann-json3-dev libstb-dev
   assimp-testmodels
+  gltfpack
 )
 
 log() { printf 'setup: %s\n' "$*"; }

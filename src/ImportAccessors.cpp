@@ -5,13 +5,18 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 #include "ImportMessages.h"
 
 namespace {
-bool refuse(int accessorIndex, const char* reason) {
-  ImportWarning("OrbGltfReader Warning: Accessor %d cannot be read: %s\n", accessorIndex, reason);
+// Zeros that an accessor without a buffer view may ask for: nothing in the file
+// bounds them, so a count beyond any real mesh is refused.
+constexpr std::size_t kMaxViewlessValues = std::size_t(1) << 26;
+
+bool refuse(int accessorIndex, const std::string& reason) {
+  ImportWarning("OrbGltfReader Warning: Accessor %d cannot be read: %s\n", accessorIndex, reason.c_str());
   return false;
 }
 
@@ -25,6 +30,29 @@ bool elementsEnd(std::size_t offset, std::size_t stride, std::size_t count, std:
   std::size_t span = 0;
   return !__builtin_mul_overflow(stride, count - 1, &span) && !__builtin_add_overflow(offset, span, &span) &&
          !__builtin_add_overflow(span, elementSize, &end);
+}
+
+// Points layout.first at its count elements (stride apart) from byteOffset in
+// the view, once view, buffer and byte range are checked; what names the
+// elements in the refusal.
+bool locateElements(int accessorIndex, int viewIndex, std::size_t byteOffset, const tinygltf::Model& model,
+                    AccessorLayout& layout, const std::string& what) {
+  if (viewIndex < 0 || static_cast<std::size_t>(viewIndex) >= model.bufferViews.size())
+    return refuse(accessorIndex, "no such buffer view");
+  const tinygltf::BufferView& view = model.bufferViews[viewIndex];
+  if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size())
+    return refuse(accessorIndex, "no such buffer");
+  const std::vector<unsigned char>& data = model.buffers[view.buffer].data;
+  // An unknown component type reads nothing, but its values still need bytes.
+  const std::size_t elementSize = std::size_t(layout.components) * std::max(layout.componentSize, 1);
+  std::size_t viewEnd = 0, elementsEndInView = 0;
+  if (__builtin_add_overflow(view.byteOffset, view.byteLength, &viewEnd) || viewEnd > data.size())
+    return refuse(accessorIndex, "its buffer view lies outside its buffer");
+  if (!elementsEnd(byteOffset, layout.stride, layout.count, elementSize, elementsEndInView) ||
+      elementsEndInView > view.byteLength)
+    return refuse(accessorIndex, what + " lie outside its buffer view");
+  layout.first = data.data() + view.byteOffset + byteOffset;
+  return true;
 }
 
 int truncateToInt(double value) {
@@ -79,31 +107,93 @@ bool readsAsPacked(const AccessorLayout& layout) {
          reinterpret_cast<std::uintptr_t>(layout.first) % alignof(Out) == 0;
 }
 
-// Calls read with a zero value of the accessor's source type, or reports every
-// value of an unknown component type.
+// Calls read with a zero value of the layout's source type, which fills out
+// from the layout's elements, or reports every value of an unknown component type.
+template <typename Out, typename Read>
+void readElements(std::vector<Out>& out, const AccessorLayout& layout, Read read) {
+  if (out.empty()) return;
+  switch (layout.componentType) {
+    case TINYGLTF_COMPONENT_TYPE_BYTE: read(layout, out.data(), int8_t()); break;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: read(layout, out.data(), uint8_t()); break;
+    case TINYGLTF_COMPONENT_TYPE_SHORT: read(layout, out.data(), int16_t()); break;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: read(layout, out.data(), uint16_t()); break;
+    case TINYGLTF_COMPONENT_TYPE_INT: read(layout, out.data(), int32_t()); break;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: read(layout, out.data(), uint32_t()); break;
+    case TINYGLTF_COMPONENT_TYPE_FLOAT: read(layout, out.data(), float()); break;
+    case TINYGLTF_COMPONENT_TYPE_DOUBLE: read(layout, out.data(), double()); break;
+    default: reportUnknownComponents(out, layout.componentType);
+  }
+}
+
+// The element indices of a sparse block, each checked against the accessor's count.
+bool readSparseIndices(std::vector<uint32_t>& indices, int accessorIndex, const tinygltf::Model& model) {
+  const tinygltf::Accessor& accessor = model.accessors[accessorIndex];
+  AccessorLayout layout;
+  layout.componentType = accessor.sparse.indices.componentType;
+  layout.componentSize = ComponentSize(layout.componentType);
+  const bool unsignedType = layout.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                            layout.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+                            layout.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+  if (!unsignedType) return refuse(accessorIndex, "its sparse indices are not unsigned integers");
+  layout.components = 1;
+  layout.count = static_cast<std::size_t>(accessor.sparse.count);
+  layout.stride = std::size_t(layout.componentSize);
+  // A negative offset becomes one beyond every view and is refused there.
+  if (!locateElements(accessorIndex, accessor.sparse.indices.bufferView,
+                      static_cast<std::size_t>(accessor.sparse.indices.byteOffset), model, layout, "its sparse indices"))
+    return false;
+  indices.assign(layout.count, 0);
+  readElements(indices, layout, [](const AccessorLayout& l, uint32_t* out, auto zero) {
+    using Source = decltype(zero);
+    if constexpr (std::is_integral_v<Source>) copyValues<Source>(l, out, [](Source v) { return uint32_t(v); });
+  });
+  for (uint32_t index : indices)
+    if (index >= accessor.count) return refuse(accessorIndex, "a sparse index lies beyond its count");
+  return true;
+}
+
+// Replaces the elements that the accessor's sparse block names with its values,
+// converted as the accessor's own.
+template <typename Out, typename Read>
+bool applySparseValues(std::vector<Out>& values, int accessorIndex, const tinygltf::Model& model,
+                       const AccessorLayout& dense, Read read) {
+  const tinygltf::Accessor& accessor = model.accessors[accessorIndex];
+  if (accessor.sparse.count < 0) return refuse(accessorIndex, "its sparse count is negative");
+  std::vector<uint32_t> indices;
+  if (!readSparseIndices(indices, accessorIndex, model)) return false;
+  AccessorLayout layout = dense;
+  layout.count = indices.size();
+  layout.stride = std::size_t(layout.components) * std::max(layout.componentSize, 1);
+  // A negative offset becomes one beyond every view and is refused there.
+  if (!locateElements(accessorIndex, accessor.sparse.values.bufferView,
+                      static_cast<std::size_t>(accessor.sparse.values.byteOffset), model, layout, "its sparse values"))
+    return false;
+  std::vector<Out> replacements(layout.count * layout.components);
+  readElements(replacements, layout, read);
+  const std::size_t components = std::size_t(layout.components);
+  for (std::size_t k = 0; k < indices.size(); ++k)
+    std::copy_n(replacements.begin() + k * components, components, values.begin() + indices[k] * components);
+  return true;
+}
+
+// Reads the accessor's elements (and its sparse values) and converts them with read.
 template <typename Out, typename Read>
 bool readAccessor(std::vector<Out>& values, int accessorIndex, const tinygltf::Model& model, Read read) {
   values.clear();
   AccessorLayout layout;
   if (!LocateAccessor(accessorIndex, model, layout)) return false;
-  if (readsAsPacked<Out>(layout)) {
+  if (layout.first && readsAsPacked<Out>(layout)) {
     const auto* first = reinterpret_cast<const Out*>(layout.first);
     values.assign(first, first + layout.count * layout.components);
-    return true;
+  } else {
+    // An accessor without a buffer view holds zeros until its sparse values.
+    values.assign(layout.count * layout.components, Out());
+    if (layout.first) readElements(values, layout, read);
   }
-  values.assign(layout.count * layout.components, Out());
-  if (values.empty()) return true;
-  Out* out = values.data();
-  switch (layout.componentType) {
-    case TINYGLTF_COMPONENT_TYPE_BYTE: read(layout, out, int8_t()); break;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: read(layout, out, uint8_t()); break;
-    case TINYGLTF_COMPONENT_TYPE_SHORT: read(layout, out, int16_t()); break;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: read(layout, out, uint16_t()); break;
-    case TINYGLTF_COMPONENT_TYPE_INT: read(layout, out, int32_t()); break;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: read(layout, out, uint32_t()); break;
-    case TINYGLTF_COMPONENT_TYPE_FLOAT: read(layout, out, float()); break;
-    case TINYGLTF_COMPONENT_TYPE_DOUBLE: read(layout, out, double()); break;
-    default: reportUnknownComponents(values, layout.componentType);
+  const tinygltf::Accessor& accessor = model.accessors[accessorIndex];
+  if (accessor.sparse.isSparse && !applySparseValues(values, accessorIndex, model, layout, read)) {
+    values.clear();
+    return false;
   }
   return true;
 }
@@ -140,34 +230,28 @@ bool LocateAccessor(int accessorIndex, const tinygltf::Model& model, AccessorLay
   if (accessorIndex < 0 || static_cast<std::size_t>(accessorIndex) >= model.accessors.size())
     return refuse(accessorIndex, "no such accessor");
   const tinygltf::Accessor& accessor = model.accessors[accessorIndex];
-  if (accessor.bufferView < 0 || static_cast<std::size_t>(accessor.bufferView) >= model.bufferViews.size())
+  const bool viewless = accessor.bufferView < 0 && accessor.sparse.isSparse;
+  if (!viewless && (accessor.bufferView < 0 || static_cast<std::size_t>(accessor.bufferView) >= model.bufferViews.size()))
     return refuse(accessorIndex, "no such buffer view");
-  const tinygltf::BufferView& view = model.bufferViews[accessor.bufferView];
-  if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size())
-    return refuse(accessorIndex, "no such buffer");
-  const std::vector<unsigned char>& data = model.buffers[view.buffer].data;
   layout.components = ComponentCount(accessor.type);
   if (layout.components < 0) return refuse(accessorIndex, "unknown type");
   layout.componentType = accessor.componentType;
   layout.componentSize = ComponentSize(accessor.componentType);
-  // An unknown component type reads nothing, but its values still need bytes.
+  layout.count = accessor.count;
+  layout.normalized = accessor.normalized;
   const std::size_t elementSize = std::size_t(layout.components) * std::max(layout.componentSize, 1);
-  layout.stride = view.byteStride == 0 ? elementSize : view.byteStride;
+  layout.stride = elementSize;
+  if (viewless)
+    return layout.count <= kMaxViewlessValues / std::size_t(std::max(layout.components, 1)) ||
+           refuse(accessorIndex, "too many elements without a buffer view");
+  const tinygltf::BufferView& view = model.bufferViews[accessor.bufferView];
+  if (view.byteStride != 0) layout.stride = view.byteStride;
   if (layout.stride < elementSize) {
     ImportError("OrbGltfReader Error: Stride %d is not tightly packed; this is NOT YET supported; !!TODO\n",
                 static_cast<int>(view.byteStride));
     layout.stride = elementSize;
   }
-  std::size_t viewEnd = 0, elementsEndInView = 0;
-  if (__builtin_add_overflow(view.byteOffset, view.byteLength, &viewEnd) || viewEnd > data.size())
-    return refuse(accessorIndex, "its buffer view lies outside its buffer");
-  if (!elementsEnd(accessor.byteOffset, layout.stride, accessor.count, elementSize, elementsEndInView) ||
-      elementsEndInView > view.byteLength)
-    return refuse(accessorIndex, "its elements lie outside its buffer view");
-  layout.first = data.data() + view.byteOffset + accessor.byteOffset;
-  layout.count = accessor.count;
-  layout.normalized = accessor.normalized;
-  return true;
+  return locateElements(accessorIndex, accessor.bufferView, accessor.byteOffset, model, layout, "its elements");
 }
 
 bool ReadIntAccessor(std::vector<int>& values, int accessorIndex, const tinygltf::Model& model) {

@@ -146,9 +146,8 @@ void ImportContext::SetScalarParameter(OrbMaterial* material, const OrbMaterialM
   if (!materialModel || !material) return;
   const int parameter = ParameterIndex(*materialModel, parameterName);
   material->SetParameterValue1f(parameter, static_cast<float>(factor));
-  if (texture.index < 0) return;
-  SetParameterTexture(material, materialIndex, model, texture, parameter, channel);
-  material->SetParameterMADModifier1f(parameter, static_cast<float>(factor), 0);
+  if (texture.index >= 0 && SetParameterTexture(material, materialIndex, model, texture, parameter, channel))
+    material->SetParameterMADModifier1f(parameter, static_cast<float>(factor), 0);
 }
 
 void ImportContext::SetColorParameter(OrbMaterial* material, const OrbMaterialModel* materialModel, int materialIndex,
@@ -161,21 +160,26 @@ void ImportContext::SetColorParameter(OrbMaterial* material, const OrbMaterialMo
                                                           static_cast<float>(values[1]), static_cast<float>(values[2]))
                                          : KOVMathVectorf(0, 0, 0);
   if (hasValue) SetColorValue(*material, parameter, factor);
-  if (texture.index < 0) return;
-  SetParameterTexture(material, materialIndex, model, texture, parameter, -1);
-  if (hasValue) material->SetParameterMADModifier3f(parameter, factor, KOVMathVectorf(0, 0, 0));
+  if (texture.index < 0 || !SetParameterTexture(material, materialIndex, model, texture, parameter, -1) || !hasValue)
+    return;
+  // The host multiplies the texels as stored, in sRGB, so the multiplier is
+  // the factor encoded likewise: a white texel then shows the factor itself,
+  // as glTF's factor times texel in linear terms does.
+  const KOVMathVectorf multiplier(linearToSrgb(factor.x), linearToSrgb(factor.y), linearToSrgb(factor.z));
+  material->SetParameterMADModifier3f(parameter, multiplier, KOVMathVectorf(0, 0, 0));
 }
 
 // A texture whose indices name nothing, or whose image has no pixels, is
-// skipped; the parameter keeps its value and modifier.
-void ImportContext::SetParameterTexture(OrbMaterial* material, int materialIndex, const tinygltf::Model& model,
+// skipped (false); the parameter keeps its value alone.
+bool ImportContext::SetParameterTexture(OrbMaterial* material, int materialIndex, const tinygltf::Model& model,
                                         const tinygltf::TextureInfo& texture, int parameterIndex, int channel) {
   KOVPixelImage* image = TextureImage(materialIndex, model, texture.index, channel);
-  if (!image) return;
+  if (!image) return false;
   material->SetParameterTexture(parameterIndex, OrbTextureFactory::CreateTexture(image, true, true));
   ApplyTextureTransform(materialIndex, texture, parameterIndex);
   if (const int sampler = model.textures[texture.index].sampler; sampler >= 0)
     ApplySampler(material, parameterIndex, model.samplers[sampler]);
+  return true;
 }
 
 KOVPixelImage* ImportContext::TextureImage(int materialIndex, const tinygltf::Model& model, int textureIndex,

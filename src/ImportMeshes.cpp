@@ -27,11 +27,19 @@ bool isAccessorOf(const tinygltf::Model& model, int accessorIndex, int component
   return accessor.componentType == componentType && (type == 0 || accessor.type == type);
 }
 
+// Floats, or the integers of quantized geometry (normalized or not), which the
+// node matrices above scale back.
 bool readPositions(std::vector<float>& positions, const tinygltf::Primitive& primitive,
                    const tinygltf::Model& model) {
   const int* accessor = findAttribute(primitive, "POSITION");
-  return accessor && isAccessorOf(model, *accessor, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3) &&
-         ReadFloatAccessor(positions, *accessor, model) && positions.size() <= INT_MAX;
+  if (!accessor) return false;
+  const auto vec3Of = [&](int componentType) {
+    return isAccessorOf(model, *accessor, componentType, TINYGLTF_TYPE_VEC3);
+  };
+  const bool readable = vec3Of(TINYGLTF_COMPONENT_TYPE_FLOAT) || vec3Of(TINYGLTF_COMPONENT_TYPE_BYTE) ||
+                        vec3Of(TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) || vec3Of(TINYGLTF_COMPONENT_TYPE_SHORT) ||
+                        vec3Of(TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT);
+  return readable && ReadFloatAccessor(positions, *accessor, model) && positions.size() <= INT_MAX;
 }
 
 bool readIndices(std::vector<int>& indices, int accessorIndex, const tinygltf::Model& model) {
@@ -49,6 +57,13 @@ void readAttribute(std::vector<float>& values, const tinygltf::Primitive& primit
 
 bool isTriangleMode(int mode) {
   return mode == TINYGLTF_MODE_TRIANGLES || mode == TINYGLTF_MODE_TRIANGLE_STRIP || mode == TINYGLTF_MODE_TRIANGLE_FAN;
+}
+
+bool hasVertexColors(const tinygltf::Model& model) {
+  for (const tinygltf::Mesh& mesh : model.meshes)
+    for (const tinygltf::Primitive& primitive : mesh.primitives)
+      if (findAttribute(primitive, "COLOR_0")) return true;
+  return false;
 }
 
 std::vector<int> sequentialIndices(std::size_t count) {
@@ -177,6 +192,9 @@ KOVSurfacicRep* CreateSurfacicRep(const std::vector<int>& indices, const std::ve
 
 void ImportContext::ConvertMeshes(const tinygltf::Model& model) {
   ImportProgress("Converting %zd Meshes:\n", model.meshes.size());
+  // Host faces have no vertex colours; said once, not for every primitive.
+  if (hasVertexColors(model))
+    ImportWarning("OrbGltfReader Warning: The file has vertex colours (COLOR_0), which are not imported\n");
   meshReps.reserve(model.meshes.size());
   for (std::size_t i = 0; i < model.meshes.size(); ++i) {
     const tinygltf::Mesh& mesh = model.meshes[i];
@@ -203,8 +221,8 @@ void ImportContext::ConvertPrimitive(KOV3DBagRep* meshRep, int primitiveIndex, c
     return;
   }
   if (!readPositions(positions, primitive, model)) {
-    ImportWarning("OrbGltfReader Warning: Primitive %d has no usable POSITION (float VEC3); skipped\n",
-                  primitiveIndex);
+    ImportWarning("OrbGltfReader Warning: Primitive %d has no usable POSITION (float, byte or short VEC3); "
+                  "skipped\n", primitiveIndex);
     return;
   }
   readAttribute(normals, primitive, "NORMAL", model);

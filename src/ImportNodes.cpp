@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "ImportContext.h"
@@ -26,44 +27,37 @@ std::size_t nodeAppearanceBound(const tinygltf::Model& model) {
   return std::min(bound, cap);
 }
 
-KOV4x4Matrix scaleFactor(const std::vector<double>& scale) {
-  KOV4x4Matrix s;
-  for (int i = 0; i < 3; ++i) s.SetCoefficient(i, i, scale[i]);
-  return s;
-}
-
-KOV4x4Matrix rotationFactor(const std::vector<double>& rotation) {
-  float x = static_cast<float>(rotation[0]), y = static_cast<float>(rotation[1]), z = static_cast<float>(rotation[2]),
-        w = static_cast<float>(rotation[3]);
-  if (std::fabs(w) > 1) {
-    // A quaternion a little longer than unit length would give acosf a value
-    // outside its domain.
-    const float length = std::sqrt(x * x + y * y + z * z + w * w);
-    x /= length, y /= length, z /= length;
-    w = std::clamp(w / length, -1.0f, 1.0f);
-  }
-  const float angle = -2 * acosf(w);
-  const double s = std::sqrt(1.0 - static_cast<double>(w * w));
-  KOVMathVectorf axis(x, y, z);
-  if (s >= 0.001) axis = KOVMathVectorf(static_cast<float>(x / s), static_cast<float>(y / s), static_cast<float>(z / s));
-  return KOV4x4Matrix(axis * angle, KOVMathPointf(0, 0, 0));
-}
-
-KOV4x4Matrix translationFactor(const std::vector<double>& translation) {
-  return KOV4x4Matrix(KOVMathVectorf(static_cast<float>(translation[0]), static_cast<float>(translation[1]),
-                                     static_cast<float>(translation[2])));
+// The unit quaternion (x, y, z, w) of a rotation; a non-unit one is
+// normalised, and one without a direction (zero, infinite or NaN) turns nothing.
+std::array<double, 4> unitQuaternion(const std::vector<double>& q) {
+  const double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+  if (!(length > 0) || !std::isfinite(length)) return {0, 0, 0, 1};
+  return {q[0] / length, q[1] / length, q[2] / length, q[3] / length};
 }
 }  // namespace
 
+// Built in double throughout: georeferenced models place nodes hundreds of
+// kilometres out, and small rotations must not vanish.
 KOV4x4Matrix ComputeNodeMatrix(const tinygltf::Node& node) {
   KOV4x4Matrix m;
   if (node.matrix.size() == 16) {
     m.SetElements(node.matrix.data());
     return m;
   }
-  if (node.scale.size() == 3) m = m * scaleFactor(node.scale);
-  if (node.rotation.size() == 4) m = m * rotationFactor(node.rotation);
-  if (node.translation.size() == 3) m = m * translationFactor(node.translation);
+  const std::array<double, 4> unturned = {0, 0, 0, 1};
+  const auto [x, y, z, w] = node.rotation.size() == 4 ? unitQuaternion(node.rotation) : unturned;
+  // The rotation's columns: the images of the X, Y and Z axes.
+  const double turn[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w)},
+                             {2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w)},
+                             {2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)}};
+  // Column-major, as glTF writes a matrix: each rotated axis scaled, then the translation.
+  double e[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  for (int axis = 0; axis < 3; ++axis) {
+    const double scale = node.scale.size() == 3 ? node.scale[axis] : 1;
+    for (int row = 0; row < 3; ++row) e[4 * axis + row] = turn[axis][row] * scale;
+    e[12 + axis] = node.translation.size() == 3 ? node.translation[axis] : 0;
+  }
+  m.SetElements(e);
   return m;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ImportContext.h"
+#include "ImportExtensions.h"
 #include "ImportLoader.h"
 #include "ImportMessages.h"
 #include "KOV3DBagRep.h"
@@ -53,6 +54,10 @@ bool OrbGltfReader::Open(OrbGltfImportResult& result, OrbGltfImportSettings& set
   const std::string path = settings.path;
   tinygltf::Model model;
   if (!LoadGltfModel(model, path)) return false;
+  if (!RequiredExtensionsSupported(model, path)) {
+    ImportError("OrbGltfReader Error: loading gltf file '%s' failed", path.c_str());
+    return false;
+  }
   ImportProgress("  %zd Scenes\n", model.scenes.size());
   ImportProgress("  %zd Nodes\n", model.nodes.size());
   ImportProgress("  %zd Meshes\n", model.meshes.size());

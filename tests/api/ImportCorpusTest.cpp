@@ -74,6 +74,11 @@ TEST(ImportCorpus, SharedSamples) {
   std::vector<std::string> models;
   for (const std::string& path : gltfFilesUnder(folder / "models"))
     if (!usesUnsupportedCompression(path)) models.push_back(path);
-  EXPECT_EQ(importAll(models), std::vector<std::string>()) << "every sample model loads";
+  // glTF forbids loading a file without an extension that it requires.
+  std::vector<std::string> refused;
+  for (const char* model : {"BlenderIO-14_emission_strength/glTF/14_emission_strength.gltf",
+                            "BlenderIO-18_variants/glTF/18_variants.gltf", "UnlitTest/glTF/UnlitTest.gltf"})
+    refused.push_back((folder / "models" / model).string());
+  EXPECT_EQ(importAll(models), refused) << "every other sample model loads";
   importAll(gltfFilesUnder(folder / "edge"));
 }

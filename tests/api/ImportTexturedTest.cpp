@@ -87,8 +87,9 @@ TEST(ImportTextured, SixteenBitAndMissingImages) {
   const OrbMaterial& missing = *materialOfNode(import, 1);
   EXPECT_EQ(TextureImageOf(missing, g_albedo), nullptr);
   EXPECT_EQ(fixture::Value3f(missing, g_albedo), (std::array<float, 3>{fixture::Srgb(0.5), fixture::Srgb(0.25), 1}));
-  EXPECT_EQ(fixture::Modifier3f(missing, g_albedo), (std::array<float, 6>{0.5f, 0.25f, 1, 0, 0, 0}));
+  // A texture that is skipped leaves no multiplier on the value.
+  EXPECT_EQ(fixture::Modifier3f(missing, g_albedo), (std::array<float, 6>{1, 1, 1, 0, 0, 0}));
   EXPECT_EQ(TextureImageOf(missing, g_clearcoat), nullptr);
   EXPECT_EQ(fixture::Value1f(missing, g_clearcoat), 0.5f);
-  EXPECT_EQ(fixture::Modifier1f(missing, g_clearcoat), (std::array<float, 2>{0.5f, 0}));
+  EXPECT_EQ(fixture::Modifier1f(missing, g_clearcoat), (std::array<float, 2>{1, 0}));
 }

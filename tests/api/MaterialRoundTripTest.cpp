@@ -3,6 +3,7 @@
 // glTF texture transform imported and exported again.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -337,4 +338,47 @@ TEST(MaterialRoundTrip, EmissiveFactorSurvivesImportThenExport) {
   const json& material = document["materials"][document["meshes"][0]["primitives"][0]["material"].get<int>()];
   ASSERT_TRUE(material.contains("emissiveFactor")) << material.dump();
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(material["emissiveFactor"][c].get<double>(), emissive[c], 1e-5) << c;
+}
+
+// glTF shows a textured colour as factor times texel in linear terms; over a
+// white texel that is the factor itself, whose sRGB bytes the export must bake.
+TEST(MaterialRoundTrip, TintedTexturesKeepTheirColourThroughImportThenExport) {
+  struct Case {
+    const char* parameter;
+    json material;
+  };
+  const json white = {{"index", 0}};
+  const json tint = {0, 0.16, 0.8};
+  const Case cases[] = {
+      {g_albedo, {{"pbrMetallicRoughness", {{"baseColorFactor", {0, 0.16, 0.8, 1}}, {"baseColorTexture", white}}}}},
+      {g_specularTint,
+       {{"extensions",
+         {{"KHR_materials_specular", {{"specularColorFactor", tint}, {"specularColorTexture", white}}}}}}},
+      {g_sheenColor,
+       {{"extensions", {{"KHR_materials_sheen", {{"sheenColorFactor", tint}, {"sheenColorTexture", white}}}}}}},
+  };
+  const float expected[3] = {0, 111 / 255.0f, 231 / 255.0f};  // the sRGB bytes of (0, 0.16, 0.8)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameter);
+    fixture::GltfFixture f = triangleDocument(true);
+    f.doc["materials"] = {c.material};
+    f.doc["images"] = {{{"uri", fixture::PngDataUri(1, 1, 3, {255, 255, 255})}}};
+    f.doc["textures"] = {{{"source", 0}}};
+    const std::string exported = fixture::ScratchPath("tinted-again.gltf");
+    for (const std::string& path : {f.Write("tinted.gltf"), exported}) {
+      const fixture::ImportRun import(path, 0);
+      ASSERT_TRUE(import.ok) << import.messages;
+      const OrbMaterial& material = *fixture::MaterialOf(*importedApplications(import)[0]);
+      const KOVPixelImage* image = TextureImageOf(material, c.parameter);
+      ASSERT_NE(image, nullptr) << path;
+      const Bytes texel = fixture::PixelsOf(*image);
+      const std::array<float, 6> modifier = fixture::Modifier3f(material, c.parameter);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(texel[k] / 255.0f * modifier[k] + modifier[3 + k], expected[k], 1.01f / 255) << path << " " << k;
+      }
+      if (path != exported) {
+        ASSERT_EQ(exportRoot(import.Root(), exported), 0);
+      }
+    }
+  }
 }

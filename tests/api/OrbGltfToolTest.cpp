@@ -23,7 +23,7 @@ TEST(OrbGltfTool, PrintsTheImportedTree) {
   // The root, node 0 with its two children that share one mesh, and node 1 of the second scene.
   EXPECT_EQ(result.output,
             "bag #1 matrix [0 1000 0 0 0 0 1000 0 1000 0 0 0 0 0 0 1]\n"
-            "  bag #2 matrix [-1.62921e-07 0 -1 0 0 1 0 0 1 0 -1.62921e-07 0 1 2 3 1]\n"
+            "  bag #2 matrix [-2.22045e-16 0 -1 0 0 1 0 0 1 0 -2.22045e-16 0 1 2 3 1]\n"
             "    bag #3 matrix [2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1]\n"
             "      bag #4 matrix identity\n"
             "        surfacic sphere centre (0.5, 0.5, 0) radius 1.41421\n"

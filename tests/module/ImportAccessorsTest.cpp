@@ -165,3 +165,94 @@ TEST(ImportAccessors, WarningsFollowTheVerbosity) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ImportVerbosity = 1;
 }
+
+namespace {
+// Adds a sparse block to accessor 0: indices of indexType and the values'
+// bytes, each in a view of its own at the end of buffer 0.
+template <typename Index, typename Value>
+void addSparse(OneAccessor& data, const std::vector<Index>& indices, int indexType, const std::vector<Value>& values) {
+  std::vector<unsigned char>& buffer = data.model.buffers[0].data;
+  const auto addView = [&](const void* bytes, std::size_t size) {
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = buffer.size();
+    view.byteLength = size;
+    buffer.insert(buffer.end(), static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + size);
+    data.model.bufferViews.push_back(view);
+    return static_cast<int>(data.model.bufferViews.size() - 1);
+  };
+  tinygltf::Accessor& accessor = data.accessor();
+  accessor.sparse.isSparse = true;
+  accessor.sparse.count = static_cast<int>(indices.size());
+  accessor.sparse.indices.bufferView = addView(indices.data(), indices.size() * sizeof(Index));
+  accessor.sparse.indices.byteOffset = 0;
+  accessor.sparse.indices.componentType = indexType;
+  accessor.sparse.values.bufferView = addView(values.data(), values.size() * sizeof(Value));
+  accessor.sparse.values.byteOffset = 0;
+}
+
+OneAccessor viewless(int componentType, int type, std::size_t count) {
+  OneAccessor data(std::vector<uint8_t>{}, componentType, type, count);
+  data.accessor().bufferView = -1;
+  return data;
+}
+}  // namespace
+
+TEST(ImportAccessors, SparseValuesReplaceTheElementsTheyName) {
+  OneAccessor dense(std::vector<float>{1, 1, 1, 2, 2, 2, 3, 3, 3}, 5126, TINYGLTF_TYPE_VEC3, 3);
+  addSparse(dense, std::vector<uint8_t>{2, 0}, 5121, std::vector<float>{9, 8, 7, 6, 5, 4});
+  EXPECT_EQ(readFloats(dense.model), (std::vector<float>{6, 5, 4, 2, 2, 2, 9, 8, 7}));
+
+  // Without a buffer view the elements are zeros until the sparse values.
+  OneAccessor zeros = viewless(5126, TINYGLTF_TYPE_SCALAR, 4);
+  addSparse(zeros, std::vector<uint16_t>{1, 3}, 5123, std::vector<float>{4, 2.5f});
+  EXPECT_EQ(readFloats(zeros.model), (std::vector<float>{0, 4, 0, 2.5f}));
+
+  // Sparse values convert as the accessor's own: normalized bytes, indices as ints.
+  OneAccessor normalized(std::vector<uint8_t>{0, 0}, 5121, TINYGLTF_TYPE_SCALAR, 2);
+  normalized.accessor().normalized = true;
+  addSparse(normalized, std::vector<uint32_t>{1}, 5125, std::vector<uint8_t>{255});
+  EXPECT_EQ(readFloats(normalized.model), (std::vector<float>{0, 1}));
+  std::vector<int> ints;
+  ASSERT_TRUE(ReadIntAccessor(ints, 0, normalized.model));
+  EXPECT_EQ(ints, (std::vector<int>{0, 255}));
+}
+
+TEST(ImportAccessors, RefusesBrokenSparseBlocks) {
+  struct Case {
+    const char* what;
+    void (*breakIt)(OneAccessor&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"index past the count", [](OneAccessor& d) { d.model.buffers[0].data[12] = 3; },
+       "a sparse index lies beyond its count"},
+      {"indices past their view", [](OneAccessor& d) { d.accessor().sparse.count = 3; },
+       "its sparse indices lie outside its buffer view"},
+      {"negative count", [](OneAccessor& d) { d.accessor().sparse.count = -1; }, "its sparse count is negative"},
+      {"values past their view", [](OneAccessor& d) { d.accessor().sparse.values.byteOffset = 4; },
+       "its sparse values lie outside its buffer view"},
+      {"negative values offset", [](OneAccessor& d) { d.accessor().sparse.values.byteOffset = -4; },
+       "its sparse values lie outside its buffer view"},
+      {"values view", [](OneAccessor& d) { d.accessor().sparse.values.bufferView = 7; }, "no such buffer view"},
+      {"float indices", [](OneAccessor& d) { d.accessor().sparse.indices.componentType = 5126; },
+       "its sparse indices are not unsigned integers"},
+      {"zeros without end",
+       [](OneAccessor& d) {
+         d.accessor().bufferView = -1;
+         d.accessor().count = std::numeric_limits<std::size_t>::max() / 2;
+       },
+       "too many elements without a buffer view"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Buffer bytes: 12 of dense floats, then the two byte indices, then the values.
+    OneAccessor data(std::vector<float>{1, 2, 3}, 5126, TINYGLTF_TYPE_SCALAR, 3);
+    addSparse(data, std::vector<uint8_t>{0, 1}, 5121, std::vector<float>{5, 6});
+    c.breakIt(data);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(readFloats(data.model, false).empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("OrbGltfReader Warning: Accessor 0 cannot be read: ") + c.reason + "\n");
+  }
+}

@@ -247,7 +247,7 @@ TEST(ImportParameters, ValuesTexturesAndModifiers) {
 
   EXPECT_EQ(bench.Color({0.2, 0.4, 0.6, 0.5}, reference(1), g_albedo), "");
   EXPECT_EQ(Value3f(m, g_albedo), (std::array<float, 3>{Srgb(0.2), Srgb(0.4), Srgb(0.6)}));
-  EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{0.2f, 0.4f, 0.6f, 0, 0, 0}));
+  EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{Srgb(0.2), Srgb(0.4), Srgb(0.6), 0, 0, 0}));
   EXPECT_EQ(TextureImageOf(m, g_albedo), bench.context.images[0]);
   EXPECT_EQ(fixture::SamplerOf(m, g_albedo).wrapS, OrbTextureWrapMirroredRepeat);
 
@@ -284,9 +284,10 @@ TEST(ImportParameters, TexturesNamingNothingAreSkippedWithTheirValuesKept) {
               std::string("OrbGltfReader Error: ") + c.error);
     const OrbMaterial& m = *bench.material;
     EXPECT_EQ(Value1f(m, g_transparency), 0.5f);
-    EXPECT_EQ(Modifier1f(m, g_transparency), (std::array<float, 2>{0.5f, 0}));
+    // No multiplier without the texture: the value alone is what shows.
+    EXPECT_EQ(Modifier1f(m, g_transparency), (std::array<float, 2>{1, 0}));
     EXPECT_EQ(Value3f(m, g_albedo), (std::array<float, 3>{Srgb(0.1), Srgb(0.2), Srgb(0.3)}));
-    EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{0.1f, 0.2f, 0.3f, 0, 0, 0}));
+    EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{1, 1, 1, 0, 0, 0}));
     EXPECT_EQ(TextureImageOf(m, g_transparency), nullptr);
     EXPECT_EQ(TextureImageOf(m, g_albedo), nullptr);
     KOV3x3Matrix t;
@@ -336,7 +337,9 @@ TEST(ImportTextureTransform, BadListsFallBackToTheirDefaults) {
   expectMatrix(t, KOV3x3Matrix(KOVMathVector2Df(0.5f, 0.25f)));
 }
 
-TEST(ImportParameters, ColorValuesAreEncodedAsSrgbAndModifiersStayLinear) {
+// The host multiplies texels as stored (sRGB), so a textured colour's
+// multiplier is encoded as its value is: a white texel shows the glTF factor.
+TEST(ImportParameters, ColorValuesAndTheirTextureMultipliersAreEncodedAsSrgb) {
   struct Case {
     double linear;
     float srgb;
@@ -351,6 +354,6 @@ TEST(ImportParameters, ColorValuesAreEncodedAsSrgbAndModifiersStayLinear) {
     } else {
       EXPECT_NEAR(value[0], c.srgb, 2e-6f) << c.linear;
     }
-    EXPECT_EQ(Modifier3f(*bench.material, g_specularTint)[0], static_cast<float>(c.linear));
+    EXPECT_EQ(Modifier3f(*bench.material, g_specularTint)[0], value[0]);
   }
 }

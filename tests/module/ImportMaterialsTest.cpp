@@ -176,7 +176,7 @@ TEST(ImportMaterials, CoreTexturesWithChannelsTransformsAndSamplers) {
                                           {g_roughness, {1}, 0, 1}};
   for (const Expected& e : expected) expectParameter(converted, 0, e, e.parameter);
   const OrbMaterial& m = converted.Material(0);
-  EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{0.5f, 0.5f, 0.5f, 0, 0, 0}));
+  EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{Srgb(0.5), Srgb(0.5), Srgb(0.5), 0, 0, 0}));
   EXPECT_EQ(Modifier1f(m, g_metallic), (std::array<float, 2>{0.3f, 0}));
   EXPECT_EQ(Modifier1f(m, g_roughness), (std::array<float, 2>{1, 0}));
   EXPECT_EQ(fixture::SamplerOf(m, g_metallic).magFilter, OrbTextureFilterNearest);
