@@ -7,7 +7,8 @@
 // some of them textured. Every scene is exported in every form; every output
 // must pass the validator (0 errors, no warning but those the module causes on
 // purpose), import again with the same triangles in the same places, and leave
-// no host object behind.
+// no host object behind; read by the tests' reference reader, every output
+// must hold the scene's triangles in glTF's frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "KOVOrbTextureCoordinateSet.h"
 #include "KOVVizVertexBuffer.h"
 #include "OrbMaterialStrings.h"
+#include "ReferenceCompare.h"
 #include "RoundTrip.h"
 #include "SceneParts.h"
 
@@ -233,6 +235,9 @@ TEST_P(RandomSceneExport, ValidatesAndImportsBackWithTheSameTriangles) {
         return CompareTriangleSets(first, FlattenOccurrences(second));
       });
       for (const std::string& fault : OutcomeFaults(outcome, {}, true)) ADD_FAILURE() << fault;
+      if (!outcome.exported) continue;
+      const RoundTripDifferences read = CompareExportWithHost(first, ReadReferenceScene(outcome.path));
+      for (const std::string& line : read.lines) ADD_FAILURE() << "read by the reference reader: " << line;
     }
   }
   EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);

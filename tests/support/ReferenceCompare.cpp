@@ -8,17 +8,21 @@
 
 namespace orbtest {
 
-const ReferenceLoss kReferenceLosses[5] = {
+const ReferenceLoss kReferenceLosses[6] = {
     {kNoMaterial, kEveryProperty, "no material"},
     {kVertexColours, kBaseColour, "vertex colours"},
     {kOtherTexCoordSet, kEveryProperty, "texture coordinate set"},
     {kUndecodedImage, kEveryProperty, "undecoded image"},
-    {kEmissiveTexture, kEmissive, "emission", true},
+    {kEmissiveTexture, kEmissive, "emission", LossBound::kDarker},
+    {kTintedTexture, kBaseColour | kEmissive, "tint in sRGB terms", LossBound::kTintSteps},
 };
 
 namespace {
 constexpr double kExtentShare = 1e-5;
 constexpr float kColourSteps = 3;
+// sRGB(f) * t and sRGB(f * linear(t)) differ by at most 7.43 steps over
+// factors f and 8-bit texels t (f 0.05, t 61), and the export rounds once more.
+constexpr float kTintSteps = 9;
 
 double distance(const Point3& a, const Point3& b) {
   return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
@@ -38,24 +42,30 @@ std::string describe(const ShownMaterial& m) {
   return text.str();
 }
 
-// Colours as a display shows them, sRGB encoded.
-bool encodedClose(const Colour3& a, const Colour3& b) {
-  for (std::size_t c = 0; c < 3; ++c)
-    if (std::fabs(LinearToSrgb(std::clamp(a[c], 0.0f, 1.0f)) - LinearToSrgb(std::clamp(b[c], 0.0f, 1.0f))) * 255 >
-        kColourSteps)
-      return false;
-  return true;
-}
-
 bool close(float a, float b) { return std::fabs(a - b) * 255 <= kColourSteps; }
 
-// Every component where it was or lower, as an 8-bit image clips it.
-bool clippedOnly(const Colour3& before, const Colour3& after) {
-  for (std::size_t c = 0; c < 3; ++c)
-    if ((LinearToSrgb(std::min(after[c], 1.0f)) - LinearToSrgb(std::min(before[c], 1.0f))) * 255 > kColourSteps)
-      return false;
+// Every component within steps below and above where it was, sRGB encoded as a display shows it.
+bool within(const Colour3& before, const Colour3& after, float below, float above) {
+  for (std::size_t c = 0; c < 3; ++c) {
+    const float change =
+        (LinearToSrgb(std::clamp(after[c], 0.0f, 1.0f)) - LinearToSrgb(std::clamp(before[c], 0.0f, 1.0f))) * 255;
+    if (change > above || change < -below) return false;
+  }
   return true;
 }
+
+bool withinBound(const ReferenceLoss& loss, const ShownMaterial& before, const ShownMaterial& after) {
+  switch (loss.bound) {
+    case LossBound::kDarker:
+      return within(before.emissive, after.emissive, 255, kColourSteps);
+    case LossBound::kTintSteps:
+      return within(before.baseColour, after.baseColour, kTintSteps, kTintSteps) &&
+             within(before.emissive, after.emissive, kTintSteps, kTintSteps);
+    default:
+      return true;
+  }
+}
+
 Point3 centroid(const ReferenceTriangle& t) {
   Point3 c;
   for (std::size_t k = 0; k < 3; ++k) c[k] = (t.corners[0][k] + t.corners[1][k] + t.corners[2][k]) / 3;
@@ -177,7 +187,7 @@ RoundTripDifferences matchTriangles(const std::vector<ReferenceTriangle>& expect
     const auto loss = std::find_if(std::begin(kReferenceLosses), std::end(kReferenceLosses),
                                    [&](const ReferenceLoss& l) {
                                      return (e.traits & l.trait) && (differing & ~l.properties) == 0 &&
-                                            (!l.clipped || clippedOnly(e.shown.emissive, found->shown.emissive));
+                                            withinBound(l, e.shown, found->shown);
                                    });
     if (loss != std::end(kReferenceLosses))
       ++differences.knownLosses[loss->name];
@@ -227,10 +237,10 @@ Point3 FileAfterRoundTrip(const Point3& p) { return {p[2], p[1], -p[0]}; }
 
 unsigned DifferingProperties(const ShownMaterial& a, const ShownMaterial& b) {
   unsigned differing = 0;
-  if (!encodedClose(a.baseColour, b.baseColour)) differing |= kBaseColour;
+  if (!within(a.baseColour, b.baseColour, kColourSteps, kColourSteps)) differing |= kBaseColour;
   if (!close(a.metallic, b.metallic)) differing |= kMetallic;
   if (!close(a.roughness, b.roughness)) differing |= kRoughness;
-  if (!encodedClose(a.emissive, b.emissive)) differing |= kEmissive;
+  if (!within(a.emissive, b.emissive, kColourSteps, kColourSteps)) differing |= kEmissive;
   return differing;
 }
 

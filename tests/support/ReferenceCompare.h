@@ -23,13 +23,18 @@ enum ShownProperty : unsigned { kBaseColour = 1, kMetallic = 2, kRoughness = 4, 
 // The colour differences that the module is known to cause: a trait of the
 // original's triangle and the properties it may change. They count as known
 // losses, by name, not as differences.
+enum class LossBound {
+  kAny,
+  kDarker,      // clipped by an 8-bit image: only darker
+  kTintSteps,  // within the largest gap between sRGB(f) * t and sRGB(f * t) over 8-bit texels t
+};
 struct ReferenceLoss {
   unsigned trait;
   unsigned properties;
   const char* name;
-  bool clipped = false;  // the properties may only come back darker, clipped by an 8-bit image
+  LossBound bound = LossBound::kAny;
 };
-extern const ReferenceLoss kReferenceLosses[5];
+extern const ReferenceLoss kReferenceLosses[6];
 
 // Where a point of a file lands after one import and export.
 Point3 FileAfterRoundTrip(const Point3& p);
