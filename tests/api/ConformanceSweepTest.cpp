@@ -191,8 +191,7 @@ void sweepLoaded(KOV3DBagRep& root, const SweptFile& file, Row& row) {
     for (const std::string& fault : OutcomeFaults(outcome, passedOn, row.inputValid))
       row.faults.push_back(std::string(kExportForms[f].name) + ": " + fault);
     if (outcome.exported && original.loaded)
-      judgeAgainstOriginal(CompareWithOriginal(original, ReadReferenceScene(outcome.path)), kExportForms[f].name,
-                           row);
+      judgeAgainstOriginal(CompareWithOriginal(original, ReadReferenceScene(outcome.path)), kExportForms[f].name, row);
   }
 }
 
@@ -226,7 +225,8 @@ std::string seconds(double value) {
 
 // Messages may hold line breaks and tabs, which would break the table.
 std::string oneLine(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
   return text;
 }
 
@@ -252,10 +252,10 @@ std::vector<std::string> cells(const Row& row) {
           oneLine(row.firstDifference)};
 }
 
-const std::vector<std::string> kHeader = {"file",          "loaded",         "input",        "occurrences",
-                                          "triangles",     "gltf e/w",       "embedded e/w", "glb e/w",
-                                          "output issues", "differences",    "vs original",  "known losses",
-                                          "verdict",       "seconds",        "first difference"};
+const std::vector<std::string> kHeader = {"file",          "loaded",      "input",           "occurrences",
+                                          "triangles",     "gltf e/w",    "embedded e/w",    "glb e/w",
+                                          "output issues", "differences", "vs original",     "known losses",
+                                          "verdict",       "seconds",     "first difference"};
 
 void printTable(const std::vector<Row>& rows) {
   std::vector<std::vector<std::string>> table = {kHeader};

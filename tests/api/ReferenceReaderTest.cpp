@@ -169,8 +169,8 @@ const float kMid = SrgbToLinear(188 / 255.0f);
 // One triangle whose corners all have the coordinates uv (so its centroid
 // has them), under material, with a 2 x 1 image: red (188, 0, 0) on the left
 // and blue-green (0, 128, 188) on the right.
-ReferenceScene shadedTriangle(const std::array<float, 2>& uv, const json& material, const json& sampler = json::object(),
-                              const std::vector<float>& colours = {}) {
+ReferenceScene shadedTriangle(const std::array<float, 2>& uv, const json& material,
+                              const json& sampler = json::object(), const std::vector<float>& colours = {}) {
   GltfFixture f;
   json attributes = {{"POSITION", f.AddFloats(fixture::kTrianglePositions, "VEC3")},
                      {"TEXCOORD_0", f.AddFloats({uv[0], uv[1], uv[0], uv[1], uv[0], uv[1]}, "VEC2")},
@@ -236,14 +236,14 @@ TEST(ReferenceReader, MultipliesFactorsTexelsAndVertexColours) {
   const ReferenceTriangle textured = shadedTriangle({0.75f, 0.5f}, material).triangles.at(0);
   const float green = SrgbToLinear(128 / 255.0f);
   EXPECT_NEAR(textured.shown.baseColour[1], green, 1e-5);
-  EXPECT_NEAR(textured.shown.metallic, 0.5f * 188 / 255, 1e-5);  // blue, not decoded
+  EXPECT_NEAR(textured.shown.metallic, 0.5f * 188 / 255, 1e-5);    // blue, not decoded
   EXPECT_NEAR(textured.shown.roughness, 0.25f * 128 / 255, 1e-5);  // green
   EXPECT_NEAR(textured.shown.emissive[2], 0.5f * kMid, 1e-5);
   EXPECT_EQ(textured.traits, kEmissiveTexture | kTintedTexture);
 
-  const ReferenceTriangle tinted = shadedTriangle({0.75f, 0.5f}, material, json::object(),
-                                                  {0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 1})
-                                       .triangles.at(0);
+  const ReferenceTriangle tinted =
+      shadedTriangle({0.75f, 0.5f}, material, json::object(), {0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 1})
+          .triangles.at(0);
   EXPECT_NEAR(tinted.shown.baseColour[1], 0.5f * green, 1e-5);
   EXPECT_EQ(tinted.traits, kEmissiveTexture | kTintedTexture | kVertexColours);
 

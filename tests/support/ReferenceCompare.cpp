@@ -24,9 +24,7 @@ constexpr float kColourSteps = 3;
 // factors f and 8-bit texels t (f 0.05, t 61), and the export rounds once more.
 constexpr float kTintSteps = 9;
 
-double distance(const Point3& a, const Point3& b) {
-  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
+double distance(const Point3& a, const Point3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
 std::string describe(const Point3& p) {
   std::ostringstream text;
@@ -37,8 +35,8 @@ std::string describe(const Point3& p) {
 std::string describe(const ShownMaterial& m) {
   std::ostringstream text;
   text << "base (" << m.baseColour[0] << ", " << m.baseColour[1] << ", " << m.baseColour[2] << ") metallic "
-       << m.metallic << " roughness " << m.roughness << " emissive (" << m.emissive[0] << ", " << m.emissive[1]
-       << ", " << m.emissive[2] << ')';
+       << m.metallic << " roughness " << m.roughness << " emissive (" << m.emissive[0] << ", " << m.emissive[1] << ", "
+       << m.emissive[2] << ')';
   return text.str();
 }
 
@@ -134,7 +132,7 @@ private:
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      return std::hash<int64_t>()(k.x * 73856093 ^ k.y * 19349663 ^ k.z * 83492791);
+      return std::hash<uint64_t>()(uint64_t(k.x) * 73856093u ^ uint64_t(k.y) * 19349663u ^ uint64_t(k.z) * 83492791u);
     }
   };
 
@@ -184,11 +182,10 @@ RoundTripDifferences matchTriangles(const std::vector<ReferenceTriangle>& expect
       continue;
     }
     const unsigned differing = DifferingProperties(e.shown, found->shown);
-    const auto loss = std::find_if(std::begin(kReferenceLosses), std::end(kReferenceLosses),
-                                   [&](const ReferenceLoss& l) {
-                                     return (e.traits & l.trait) && (differing & ~l.properties) == 0 &&
-                                            withinBound(l, e.shown, found->shown);
-                                   });
+    const auto loss =
+        std::find_if(std::begin(kReferenceLosses), std::end(kReferenceLosses), [&](const ReferenceLoss& l) {
+          return (e.traits & l.trait) && (differing & ~l.properties) == 0 && withinBound(l, e.shown, found->shown);
+        });
     if (loss != std::end(kReferenceLosses))
       ++differences.knownLosses[loss->name];
     else if (recoloured++ == 0)

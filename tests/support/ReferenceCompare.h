@@ -25,7 +25,7 @@ enum ShownProperty : unsigned { kBaseColour = 1, kMetallic = 2, kRoughness = 4, 
 // losses, by name, not as differences.
 enum class LossBound {
   kAny,
-  kDarker,      // clipped by an 8-bit image: only darker
+  kDarker,     // clipped by an 8-bit image: only darker
   kTintSteps,  // within the largest gap between sRGB(f) * t and sRGB(f * t) over 8-bit texels t
 };
 struct ReferenceLoss {

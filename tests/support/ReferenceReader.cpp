@@ -48,10 +48,22 @@ Matrix localMatrix(const tinygltf::Node& node) {
     double x = node.rotation[0], y = node.rotation[1], z = node.rotation[2], w = node.rotation[3];
     const double length = std::sqrt(x * x + y * y + z * z + w * w);
     if (length > 0) x /= length, y /= length, z /= length, w /= length;
-    m = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),     0,
-         2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),     0,
-         2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y), 0,
-         0,                       0,                       0,                       1};
+    m = {1 - 2 * (y * y + z * z),
+         2 * (x * y + z * w),
+         2 * (x * z - y * w),
+         0,
+         2 * (x * y - z * w),
+         1 - 2 * (x * x + z * z),
+         2 * (y * z + x * w),
+         0,
+         2 * (x * z + y * w),
+         2 * (y * z - x * w),
+         1 - 2 * (x * x + y * y),
+         0,
+         0,
+         0,
+         0,
+         1};
   }
   if (node.scale.size() == 3)
     for (int c = 0; c < 3; ++c)
@@ -160,8 +172,7 @@ std::vector<std::size_t> triangleCorners(const std::vector<std::size_t>& v, int 
   if (mode == TINYGLTF_MODE_TRIANGLES)
     for (std::size_t i = 0; i + 2 < n; i += 3) corners.insert(corners.end(), {v[i], v[i + 1], v[i + 2]});
   if (mode == TINYGLTF_MODE_TRIANGLE_STRIP)
-    for (std::size_t i = 0; i + 2 < n; ++i)
-      corners.insert(corners.end(), {v[i], v[i + 1 + i % 2], v[i + 2 - i % 2]});
+    for (std::size_t i = 0; i + 2 < n; ++i) corners.insert(corners.end(), {v[i], v[i + 1 + i % 2], v[i + 2 - i % 2]});
   if (mode == TINYGLTF_MODE_TRIANGLE_FAN)
     for (std::size_t i = 1; i + 1 < n; ++i) corners.insert(corners.end(), {v[i], v[i + 1], v[0]});
   return corners;

@@ -44,12 +44,12 @@ struct ShownMaterial {
 // What a triangle's file has that the module is known not to carry; the
 // comparison names its colour differences by them.
 enum ReferenceTrait : unsigned {
-  kNoMaterial = 1,           // drawn with the default material
-  kVertexColours = 2,        // COLOR_0 tints the base colour
-  kOtherTexCoordSet = 4,     // a texture reads a set other than TEXCOORD_0
-  kUndecodedImage = 8,       // a texture's image could not be decoded: its texel counts as white
-  kEmissiveTexture = 16,     // the emissive colour has a texture
-  kTintedTexture = 32,       // a base colour or emissive texture under a factor other than white
+  kNoMaterial = 1,        // drawn with the default material
+  kVertexColours = 2,     // COLOR_0 tints the base colour
+  kOtherTexCoordSet = 4,  // a texture reads a set other than TEXCOORD_0
+  kUndecodedImage = 8,    // a texture's image could not be decoded: its texel counts as white
+  kEmissiveTexture = 16,  // the emissive colour has a texture
+  kTintedTexture = 32,    // a base colour or emissive texture under a factor other than white
 };
 
 struct ReferenceTriangle {
