@@ -8,7 +8,8 @@
 // must pass the validator (0 errors, no warning but those the module causes on
 // purpose), import again with the same triangles in the same places, and leave
 // no host object behind; read by the tests' reference reader, every output
-// must hold the scene's triangles in glTF's frame.
+// must hold the scene's triangles in glTF's frame, faces of an explicit colour
+// (without material or override colour) showing it as their base colour.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -326,6 +326,11 @@ TEST(ReferenceCompare, MatchesTrianglesOneToOneModuloTheQuarterTurn) {
   EXPECT_EQ(one.count, 1u);
   ASSERT_EQ(one.lines.size(), 1u);
   EXPECT_EQ(one.lines[0].rfind("1 of 3 triangles not found", 0), 0u) << one.lines[0];
+
+  // A triangle of a colour not told takes what its coincident, judged twin leaves.
+  const std::array<Point3, 3> corners = {{{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}};
+  const ReferenceScene told = sceneOf({triangle(corners, kGreen, kColourUnknown), triangle(corners, kRed)});
+  EXPECT_EQ(CompareWithOriginal(told, turned(told)).count, 0u);
 }
 
 TEST(ReferenceCompare, NamesColourDifferencesByTheLossesThatExplainThem) {

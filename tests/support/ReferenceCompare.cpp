@@ -169,19 +169,22 @@ RoundTripDifferences matchTriangles(const std::vector<ReferenceTriangle>& expect
   TriangleGrid grid(std::move(actual), tolerance);
   std::size_t missing = 0, recoloured = 0;
   std::string firstMissing, firstRecoloured;
-  // Those of the same colours first, so that of coincident triangles each
-  // finds its own before any is taken for another's.
+  // Those of the same colours first, then the rest by their corners alone,
+  // so that of coincident triangles each finds its own before any is taken
+  // for another's.
   std::vector<const ReferenceTriangle*> unmatched;
+  const auto judged = [colours](const ReferenceTriangle& e) { return colours && !(e.traits & kColourUnknown); };
   for (const ReferenceTriangle& e : expected)
-    if (!grid.Take(e, tolerance, colours)) unmatched.push_back(&e);
+    if (!judged(e) || !grid.Take(e, tolerance, true)) unmatched.push_back(&e);
   for (const ReferenceTriangle* shape : unmatched) {
     const ReferenceTriangle& e = *shape;
-    const ReferenceTriangle* found = colours ? grid.Take(e, tolerance, false) : nullptr;
+    const ReferenceTriangle* found = grid.Take(e, tolerance, false);
     if (!found) {
       if (missing++ == 0) firstMissing = describe(e.corners[0]);
       continue;
     }
-    const unsigned differing = DifferingProperties(e.shown, found->shown);
+    const unsigned differing = judged(e) ? DifferingProperties(e.shown, found->shown) : 0;
+    if (differing == 0) continue;
     const auto loss =
         std::find_if(std::begin(kReferenceLosses), std::end(kReferenceLosses), [&](const ReferenceLoss& l) {
           return (e.traits & l.trait) && (differing & ~l.properties) == 0 && withinBound(l, e.shown, found->shown);
@@ -210,16 +213,30 @@ RoundTripDifferences matchTriangles(const std::vector<ReferenceTriangle>& expect
   return differences;
 }
 
+// What a host face shows when the tests can tell: its explicit colour, as
+// the base colour of an otherwise default material.
+ShownMaterial shownBy(const OccurrenceFace& face, unsigned& traits) {
+  ShownMaterial shown;
+  if (face.application || !face.colour) {
+    traits = kColourUnknown;
+    return shown;
+  }
+  for (std::size_t c = 0; c < 3; ++c) shown.baseColour[c] = SrgbToLinear((*face.colour)[c] / 255.0f);
+  return shown;
+}
+
 std::vector<ReferenceTriangle> hostTriangles(const std::vector<Occurrence>& occurrences,
                                              Point3 (*toFile)(const KOVMathPoint&)) {
   std::vector<ReferenceTriangle> triangles;
   for (const Occurrence& occurrence : occurrences)
-    for (const OccurrenceFace& face : occurrence.faces)
+    for (const OccurrenceFace& face : occurrence.faces) {
+      ReferenceTriangle t;
+      t.shown = shownBy(face, t.traits);
       for (std::size_t c = 0; c + 2 < face.corners.size(); c += 3) {
-        ReferenceTriangle t;
         for (std::size_t k = 0; k < 3; ++k) t.corners[k] = toFile(face.corners[c + k]);
         triangles.push_back(t);
       }
+    }
   return triangles;
 }
 
@@ -254,7 +271,7 @@ RoundTripDifferences CompareImportWithFile(const ReferenceScene& file, const std
 
 RoundTripDifferences CompareExportWithHost(const std::vector<Occurrence>& host, const ReferenceScene& exported) {
   const std::vector<ReferenceTriangle> expected = hostTriangles(host, fileOfExported);
-  return matchTriangles(expected, exported.triangles, extentOf(expected), false);
+  return matchTriangles(expected, exported.triangles, extentOf(expected), true);
 }
 
 }  // namespace orbtest

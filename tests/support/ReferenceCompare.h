@@ -45,7 +45,8 @@ RoundTripDifferences CompareWithOriginal(const ReferenceScene& original, const R
 // The triangles of the module's import (host occurrences) against the file's.
 RoundTripDifferences CompareImportWithFile(const ReferenceScene& file, const std::vector<Occurrence>& imported);
 
-// The triangles of an exported file against the host occurrences it was exported from.
+// The triangles of an exported file against the host occurrences it was
+// exported from, and the colours of faces that show their own explicit colour.
 RoundTripDifferences CompareExportWithHost(const std::vector<Occurrence>& host, const ReferenceScene& exported);
 
 // The properties that differ by more than a few 8-bit steps.
