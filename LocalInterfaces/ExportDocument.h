@@ -9,6 +9,7 @@
 
 #include <tiny_gltf.h>
 
+#include "BufferSegments.h"
 #include "ExportMeshNode.h"
 #include "GeometryBuffer.h"
 #include "MaterialTranslator.h"
@@ -32,4 +33,6 @@ public:
   // are never removed.
   std::unordered_map<uint64_t, std::vector<GeometryBuffer>> geometryCache;
   std::vector<std::unique_ptr<ExportMeshNode>> meshNodes;
+  // The bytes of the model's buffer, which the model itself does not hold.
+  BufferSegments buffer;
 };

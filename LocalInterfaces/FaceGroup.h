@@ -18,7 +18,7 @@ struct FaceGroup {
   std::vector<const FaceProxy*> faces;  // in rep order; they belong to the RepProxy of the call
   uint64_t numTriangles = 0;
   uint64_t hash = 0;       // of the host face primitives, in order; 0 while empty
-  std::string uvSet0Name;  // the set that the group's application maps; empty for a colour group
+  std::string uvSet0Name;  // the set that the group's application maps (else the default set); empty for a colour group
   std::string uvSet1Name;  // the host's external set, when a face's buffer has a valid one
 };
 

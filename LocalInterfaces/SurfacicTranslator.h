@@ -42,7 +42,8 @@ public:
                                                    const OrbSGAttributesFeature* attributes);
 
   // Groups the faces of rep by the application each one shows (its own or the
-  // inherited one, by priority) or, without one, by face colour.
+  // inherited one, by priority) or, without one, by face colour. Every
+  // application group reads at least one texture-coordinate set.
   static FaceGroupMap GroupFaces(const RepProxy& rep, const MaterialApplicationProxy& inherited);
 
   // Combines the groups' face hashes with their applications or colours, in key order; 0 for no group.

@@ -13,7 +13,7 @@ struct OrbMaterialApplicationInfo;
 struct TextureSlot {
   int index = -1;
   int texCoord = -1;
-  float scale[2] = {1, 1};
+  float scale[2] = {1, 1};  // negative on the axis that carries a mirror
   float offset[2] = {0, 0};
   float rotation = 0;  // radians
 };

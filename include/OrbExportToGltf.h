@@ -7,7 +7,7 @@
 // file that could not be written. It prints one line on standard output:
 // "writing glTF succeeded: <path>" or "writing glTF failed: <path>".
 // The caller keeps ownership of the rep and support; the exporter takes no
-// reference to them. Calls into the module must not overlap.
+// reference to them. Calls into the module from several threads take turns.
 #include <map>
 #include <vector>
 

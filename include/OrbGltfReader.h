@@ -5,7 +5,7 @@
 // rep (millimetres, Z up) and the caller owns it through the result. Open
 // returns false, with result untouched, when the file cannot be loaded.
 // Messages go to standard error under settings.verbosity. Calls into the
-// module must not overlap.
+// module from several threads take turns.
 #include "OrbGltfApi.h"
 #include "OrbGltfImportResult.h"
 #include "OrbGltfImportSettings.h"

@@ -9,7 +9,6 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "ExporterCore.h"
@@ -158,30 +157,11 @@ void SetPositionBounds(const std::vector<float>& positions, std::size_t count, t
   accessor.maxValues.assign(high, high + 3);
 }
 
-std::size_t ByteCount(const GeometryBuffer& g) {
-  const bool texCoords = !g.positions.empty() && g.numUVSets > 0;
-  return 4 * (g.indices.size() + g.positions.size() + g.normals.size() + (texCoords ? g.texCoords.size() : 0));
-}
-
-// The bytes of every geometry that an included node names, so that the buffer
-// is allocated once.
-std::size_t BufferSize(const std::vector<std::unique_ptr<ExportMeshNode>>& meshNodes, const GeometryCache& cache) {
-  std::unordered_set<uint64_t> counted;
-  std::size_t bytes = 0;
-  for (const auto& meshNode : meshNodes) {
-    if (!meshNode->included || meshNode->primitives.empty() || !counted.insert(meshNode->geometryHash).second)
-      continue;
-    if (const auto cached = cache.find(meshNode->geometryHash); cached != cache.end())
-      for (const GeometryBuffer& g : cached->second) bytes += ByteCount(g);
-  }
-  return bytes;
-}
-
 class Assembly {
 public:
-  Assembly(tinygltf::Model& model, const GeometryCache& cache, std::size_t bufferSize) : model_(model), cache_(cache) {
+  Assembly(tinygltf::Model& model, const GeometryCache& cache, BufferSegments& buffer)
+      : model_(model), cache_(cache), buffer_(buffer) {
     root_.matrix = kZUpToYUp;
-    buffer_.data.reserve(bufferSize);
   }
 
   void AddNode(const ExportMeshNode& meshNode) {
@@ -203,7 +183,7 @@ public:
   bool Finish() {
     if (root_.children.empty()) return false;
     model_.nodes.push_back(std::move(root_));
-    model_.buffers.push_back(std::move(buffer_));
+    model_.buffers.emplace_back();
     return true;
   }
 
@@ -248,7 +228,8 @@ private:
   }
 
   // Appends one accessor and its view over the array's bytes, at the end of the
-  // buffer without padding; returns the accessor's index.
+  // buffer without padding (the bytes stay in the array); returns the
+  // accessor's index.
   template <class Element>
   int WriteArray(const std::vector<Element>& array, int componentType, int type, std::size_t count,
                  const std::vector<float>* boundedPositions) {
@@ -256,7 +237,7 @@ private:
     const std::size_t byteLength = 4 * array.size();
     tinygltf::BufferView view;
     view.buffer = 0;
-    view.byteOffset = buffer_.data.size();
+    view.byteOffset = buffer_.Size();
     view.byteLength = byteLength;
     tinygltf::Accessor accessor;
     accessor.bufferView = static_cast<int>(model_.bufferViews.size());
@@ -268,15 +249,14 @@ private:
     const int index = static_cast<int>(model_.accessors.size());
     model_.accessors.push_back(std::move(accessor));
     model_.bufferViews.push_back(std::move(view));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(array.data());
-    buffer_.data.insert(buffer_.data.end(), bytes, bytes + byteLength);
+    buffer_.Append(array.data(), byteLength);
     return index;
   }
 
   tinygltf::Model& model_;
   const GeometryCache& cache_;
+  BufferSegments& buffer_;
   tinygltf::Node root_;
-  tinygltf::Buffer buffer_;
   std::unordered_map<uint64_t, GeometryMeshes> written_;
 };
 
@@ -295,7 +275,7 @@ std::vector<std::string> ExtensionsUsed(const tinygltf::Model& model) {
 bool ExporterCore::WriteGltf(const char* path) {
   if (!document.model) return false;
   tinygltf::Model& model = *document.model;
-  Assembly assembly(model, document.geometryCache, BufferSize(document.GetMeshNodes(), document.geometryCache));
+  Assembly assembly(model, document.geometryCache, document.buffer);
   for (const auto& meshNode : document.GetMeshNodes()) assembly.AddNode(*meshNode);
   if (!assembly.Finish()) return false;
 
@@ -308,5 +288,5 @@ bool ExporterCore::WriteGltf(const char* path) {
   model.scenes.push_back(std::move(scene));
   model.defaultScene = 0;
   model.extensionsUsed = ExtensionsUsed(model);
-  return WriteGltfDocument(model, path, settings.embedImages, settings.embedBuffers, settings.writeBinary);
+  return WriteGltfDocument(model, document.buffer, path, settings.embedImages, settings.embedBuffers, settings.writeBinary);
 }

@@ -1,24 +1,28 @@
 // tinygltf's file writer offers no hook for its file steps. Its stream writer
-// serialises the same document with the same functions, so the bytes come
-// from there and go out through the module's steps: the external buffer is
-// swapped out of the model while the stream is written and named in the JSON
-// afterwards, and images go through tinygltf's own image writer with the
-// output's directory and the caller's embedding choice.
+// serialises the same document with the same functions, so the JSON comes
+// from there and goes out through the module's steps: the model's buffer holds
+// no bytes (they stay in the geometry arrays and are streamed into the .bin or
+// the BIN chunk) and is described in the JSON afterwards, and images go through
+// tinygltf's own image writer with the output's directory and the caller's
+// embedding choice.
 #include "GltfWriter.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <tiny_gltf.h>
 #include <utility>
 
+#include "BufferSegments.h"
 #include "ByteSink.h"
 #include "ExportOutput.h"
 
 namespace {
+// A file directly under the root keeps the root as its directory.
 std::string OutputDirectory(const std::string& path) {
   const std::size_t separator = path.find_last_of("/\\");
-  const std::string directory = separator == std::string::npos ? std::string() : path.substr(0, separator);
-  return directory.empty() ? "./" : directory;
+  if (separator == std::string::npos) return "./";
+  return path.substr(0, std::max<std::size_t>(separator, 1));
 }
 
 std::string FileName(const std::string& path) {
@@ -33,86 +37,193 @@ std::string Stem(const std::string& path) {
 
 std::string BinFileName(const std::string& path) { return Stem(path) + ".bin"; }
 
+bool IsUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+// File names are bytes: percent-encoding every byte outside the unreserved set
+// keeps the document ASCII (invalid UTF-8 cannot reach the JSON) and makes
+// readers, which decode uris, find the very file that was written.
+std::string UriOfFileName(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri;
+  uri.reserve(name.size());
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsUnreserved(byte)) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    }
+  }
+  return uri;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The inverse of UriOfFileName.
+std::string FileNameOfUri(const std::string& uri) {
+  std::string name;
+  name.reserve(uri.size());
+  for (std::size_t i = 0; i < uri.size(); ++i) {
+    const int high = uri[i] == '%' && i + 2 < uri.size() ? HexValue(uri[i + 1]) : -1;
+    const int low = high >= 0 ? HexValue(uri[i + 2]) : -1;
+    if (low < 0) {
+      name += uri[i];
+      continue;
+    }
+    name += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return name;
+}
+
 std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
-// tinygltf's default image writer with what its file writer would give it; a
-// failed image fails the whole write.
+bool WriteImageWholeFile(std::string*, const std::string& path, const std::vector<unsigned char>& bytes,
+                         void* files) {
+  return WriteImageFile(path, bytes, *static_cast<ExportFiles*>(files));
+}
+
+// tinygltf's default image writer with what its file writer would give it, its
+// files going through the export's own file step; a failed image fails the
+// whole write.
 struct ImageOutput {
+  ImageOutput(std::string directory, bool embedImages, ExportFiles& files)
+      : directory(std::move(directory)),
+        embedImages(embedImages),
+        fileSystem{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &tinygltf::ReadWholeFile, &WriteImageWholeFile,
+                   &files} {}
   std::string directory;
   bool embedImages;
-  tinygltf::FsCallbacks fileSystem{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &tinygltf::ReadWholeFile,
-                                   &tinygltf::WriteWholeFile, nullptr};
+  tinygltf::FsCallbacks fileSystem;
   bool failed = false;
 };
 
 bool WriteImage(const std::string*, const std::string* fileName, const tinygltf::Image* image, bool,
                 std::string* uri, void* output) {
   auto& images = *static_cast<ImageOutput*>(output);
+  const std::string name = FileNameOfUri(*fileName);
   const bool written =
-      tinygltf::WriteImageData(&images.directory, fileName, image, images.embedImages, uri, &images.fileSystem);
+      tinygltf::WriteImageData(&images.directory, &name, image, images.embedImages, uri, &images.fileSystem);
   if (!written) images.failed = true;
+  if (written && !images.embedImages) *uri = *fileName;
   return written;
 }
 
-// Keeps the buffer's bytes out of the model while the stream is written, and
-// puts them back whatever happens.
-class BufferBytesOut {
+// Lends the buffer's bytes, joined, to the model while an embedded buffer is
+// serialised; otherwise the model holds none.
+class JoinedBufferIn {
 public:
-  BufferBytesOut(tinygltf::Model& model, bool active) : buffer_(active ? &model.buffers[0] : nullptr) {
-    if (buffer_) bytes_.swap(buffer_->data);
+  JoinedBufferIn(tinygltf::Model& model, const BufferSegments& buffer, bool active)
+      : buffer_(active ? &model.buffers[0] : nullptr) {
+    if (buffer_) buffer_->data = buffer.Joined();
   }
-  ~BufferBytesOut() {
-    if (buffer_) bytes_.swap(buffer_->data);
+  ~JoinedBufferIn() {
+    if (buffer_) std::vector<unsigned char>().swap(buffer_->data);
   }
-  BufferBytesOut(const BufferBytesOut&) = delete;
-  BufferBytesOut& operator=(const BufferBytesOut&) = delete;
+  JoinedBufferIn(const JoinedBufferIn&) = delete;
+  JoinedBufferIn& operator=(const JoinedBufferIn&) = delete;
 
 private:
   tinygltf::Buffer* buffer_;
-  std::vector<unsigned char> bytes_;
 };
 
 constexpr std::size_t kJsonRoom = 1 << 16;
 
-std::size_t BufferBytes(const tinygltf::Model& model) {
-  return model.buffers.empty() ? 0 : model.buffers[0].data.size();
+// The JSON text of tinygltf's stream writer, without its final newline.
+std::string DocumentJson(tinygltf::TinyGLTF& writer, tinygltf::Model& model, bool prettyPrint,
+                         std::size_t embeddedBytes) {
+  std::string text;
+  ByteSink<std::string> sink(text, embeddedBytes / 3 * 4 + 4 + kJsonRoom);
+  std::ostream stream(&sink);
+  writer.WriteGltfSceneToStream(&model, stream, prettyPrint, false);
+  text.pop_back();
+  return text;
 }
 
-// The stream writer embeds every buffer; the file writer names the external one.
-std::string WithExternalBuffer(const std::string& json, const std::string& uri, std::size_t byteLength) {
+// The document's "buffers" member as a document printed at indent shows it:
+// nlohmann prints a top-level member alike in any object.
+std::string BuffersMember(const nlohmann::json& buffer, int indent) {
+  const std::string object = nlohmann::json{{"buffers", nlohmann::json::array({buffer})}}.dump(indent);
+  const std::size_t begin = object.find('"'), end = object.rfind(']') + 1;
+  return object.substr(begin, end - begin);
+}
+
+// The stream writer embeds the buffer, which is empty in the model; the file
+// writer names the external one, and a .glb's lies in the BIN chunk, without
+// uri. The member is replaced where it stands, so that the large rest of the
+// text is neither parsed nor printed again; the text is JSON, so its quotes
+// are members' and the member cannot appear inside a string.
+std::string WithBufferEntry(std::string json, std::size_t byteLength, const std::string* uri, int indent) {
+  const nlohmann::json embedded = {{"byteLength", 0}, {"uri", "data:application/octet-stream;base64,"}};
+  nlohmann::json described = {{"byteLength", byteLength}};
+  if (uri) described["uri"] = *uri;
+  const std::string from = BuffersMember(embedded, indent);
+  const std::size_t at = json.find(from);
+  if (at != std::string::npos) return json.replace(at, from.size(), BuffersMember(described, indent));
   nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-  nlohmann::json& buffer = document["buffers"][0];
-  buffer["byteLength"] = byteLength;
-  buffer["uri"] = uri;
-  return document.dump(2);
+  document["buffers"][0] = std::move(described);
+  return document.dump(indent);
 }
 
-// The container streams out after the images, so a failed image is known only
-// once the file is written.
-bool WriteGlb(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const std::string& path,
-              const ImageOutput& images) {
-  const auto writeGlb = [&](std::ostream& stream) { writer.WriteGltfSceneToStream(&model, stream, true, true); };
-  if (!WriteBinaryGltfFile(path, writeGlb, BufferBytes(model) + kJsonRoom)) return false;
-  if (images.failed) DiscardWrittenFile(path);
-  return !images.failed;
+std::size_t Padding(std::size_t size) { return (4 - size % 4) % 4; }
+
+void WriteWord(std::ostream& stream, std::size_t value) {
+  const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                         static_cast<char>(value >> 24)};
+  stream.write(bytes, 4);
 }
 
-bool WriteText(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const std::string& path, bool externalBuffer,
-               const ImageOutput& images) {
+// The container as tinygltf lays it out: the header, the JSON chunk padded with
+// spaces, and the BIN chunk, padded with zeros, when the buffer has bytes.
+void WriteGlbContainer(std::ostream& stream, const std::string& json, const BufferSegments& buffer) {
+  const std::size_t jsonChunk = json.size() + Padding(json.size());
+  const std::size_t binChunk = buffer.Size() + Padding(buffer.Size());
+  stream.write("glTF", 4);
+  WriteWord(stream, 2);
+  WriteWord(stream, 12 + 8 + jsonChunk + (buffer.Size() > 0 ? 8 + binChunk : 0));
+  WriteWord(stream, jsonChunk);
+  WriteWord(stream, 0x4E4F534A);
+  stream.write(json.data(), static_cast<std::streamsize>(json.size()));
+  stream.write("   ", static_cast<std::streamsize>(Padding(json.size())));
+  if (buffer.Size() == 0) return;
+  WriteWord(stream, binChunk);
+  WriteWord(stream, 0x004E4942);
+  buffer.WriteTo(stream);
+  stream.write("\0\0\0", static_cast<std::streamsize>(Padding(buffer.Size())));
+}
+
+bool WriteGlb(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const BufferSegments& buffer,
+              const std::string& path, const ImageOutput& images, ExportFiles& files) {
+  const std::string json = WithBufferEntry(DocumentJson(writer, model, false, 0), buffer.Size(), nullptr, -1);
+  if (images.failed) return false;
+  const auto writeGlb = [&](std::ostream& stream) { WriteGlbContainer(stream, json, buffer); };
+  return WriteBinaryGltfFile(path, writeGlb, 28 + json.size() + buffer.Size(), files);
+}
+
+bool WriteText(tinygltf::TinyGLTF& writer, tinygltf::Model& model, const BufferSegments& buffer,
+               const std::string& path, bool embedBuffer, const ImageOutput& images, ExportFiles& files) {
   std::string text;
   {
-    const BufferBytesOut bufferOut(model, externalBuffer);
-    const std::size_t embeddedBuffer = BufferBytes(model) / 3 * 4 + 4;
-    ByteSink<std::string> sink(text, embeddedBuffer + kJsonRoom);
-    std::ostream stream(&sink);
-    writer.WriteGltfSceneToStream(&model, stream, true, false);
+    const JoinedBufferIn joined(model, buffer, embedBuffer);
+    text = DocumentJson(writer, model, true, embedBuffer ? buffer.Size() : 0);
   }
   if (images.failed) return false;
-  text.pop_back();  // the stream's final newline; the file step writes its own
-  if (externalBuffer) text = WithExternalBuffer(text, BinFileName(path), BufferBytes(model));
-  return WriteGltfFile(path, text);
+  if (!embedBuffer) {
+    const std::string uri = UriOfFileName(BinFileName(path));
+    text = WithBufferEntry(text, buffer.Size(), &uri, 2);
+  }
+  return WriteGltfFile(path, text, files);
 }
 }  // namespace
 
@@ -120,15 +231,18 @@ std::string BinFilePath(const std::string& path) { return JoinPath(OutputDirecto
 
 void NameImageFiles(std::vector<tinygltf::Image>& images, const std::string& path) {
   const std::string stem = Stem(path);
-  for (std::size_t i = 0; i < images.size(); ++i) images[i].uri = stem + "_" + std::to_string(i) + ".png";
+  for (std::size_t i = 0; i < images.size(); ++i) images[i].uri = UriOfFileName(stem + "_" + std::to_string(i) + ".png");
 }
 
-bool WriteGltfDocument(tinygltf::Model& model, const std::string& path, bool embedImages, bool embedBuffers,
-                       bool writeBinary) {
-  const bool externalBuffer = !writeBinary && !embedBuffers && !model.buffers.empty();
-  if (externalBuffer && !SerializeGltfBufferData(model.buffers[0].data, BinFilePath(path))) return false;
-  ImageOutput images{OutputDirectory(path), embedImages};
+bool WriteGltfDocument(tinygltf::Model& model, const BufferSegments& buffer, const std::string& path, bool embedImages,
+                       bool embedBuffers, bool writeBinary) {
+  const bool externalBuffer = !writeBinary && !embedBuffers;
+  ExportFiles files;
+  if (externalBuffer && !SerializeGltfBufferData(buffer, BinFilePath(path), files)) return false;
+  ImageOutput images(OutputDirectory(path), embedImages, files);
   tinygltf::TinyGLTF writer;
   writer.SetImageWriter(&WriteImage, &images);
-  return writeBinary ? WriteGlb(writer, model, path, images) : WriteText(writer, model, path, externalBuffer, images);
+  const bool written = writeBinary ? WriteGlb(writer, model, buffer, path, images, files)
+                                   : WriteText(writer, model, buffer, path, !externalBuffer, images, files);
+  return written && files.Commit();
 }

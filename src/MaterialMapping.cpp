@@ -1,5 +1,6 @@
 #include "MaterialMapping.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "OrbMaterialStrings.h"
@@ -28,11 +29,17 @@ void SetNormalTexture(tinygltf::Material& m, const TextureSlot& slot) {
   m.normalTexture.extensions = texture.extensions;
 }
 
+double UnitFactor(double value) { return std::clamp(value, 0.0, 1.0); }
+
 void SetBaseColor(tinygltf::Material& m, const float color[3]) {
-  for (int i = 0; i < 3; ++i) m.pbrMetallicRoughness.baseColorFactor[i] = color[i];
+  for (int i = 0; i < 3; ++i) m.pbrMetallicRoughness.baseColorFactor[i] = UnitFactor(color[i]);
 }
 
-tinygltf::Value ColorValue(const float color[3]) { return tinygltf::Value(ToValueArray(color, 3)); }
+tinygltf::Value ColorValue(const float color[3], float highest) {
+  const float clamped[3] = {std::clamp(color[0], 0.0f, highest), std::clamp(color[1], 0.0f, highest),
+                            std::clamp(color[2], 0.0f, highest)};
+  return tinygltf::Value(ToValueArray(clamped, 3));
+}
 
 namespace {
 // The diffuse texture carries the diffuse colour's modifier, but neither the
@@ -60,8 +67,8 @@ void MapBasicSpecular(const MaterialParameterReader& reader, tinygltf::Material&
   }
   if (!(coefficient > 0 && anyColor)) return;
   tinygltf::Value::Object specular;
-  specular["specularFactor"] = tinygltf::Value(double{coefficient});
-  specular["specularColorFactor"] = ColorValue(color);
+  specular["specularFactor"] = tinygltf::Value(UnitFactor(coefficient));
+  specular["specularColorFactor"] = ColorValue(color, kUnboundedColor);
   m.extensions["KHR_materials_specular"] = tinygltf::Value(std::move(specular));
 }
 }  // namespace
@@ -87,13 +94,13 @@ void MapBasicMaterial(MaterialTranslator& translator, const MaterialParameterRea
   float transparency = 0;
   ReadFiniteScalar(reader, g_TransparencyCoeff, transparency);
   if (transparency > 0) {
-    pbr.baseColorFactor[3] = 1.0 - double{transparency};
+    pbr.baseColorFactor[3] = UnitFactor(1.0 - double{transparency});
     m.alphaMode = "BLEND";
   }
 
   float shininess = 0;
   ReadFiniteScalar(reader, g_ShininessCoeff, shininess);
-  pbr.roughnessFactor = 1.0 - double{shininess};
+  pbr.roughnessFactor = UnitFactor(1.0 - double{shininess});
   pbr.metallicFactor = 0;
 
   MapBasicSpecular(reader, m);

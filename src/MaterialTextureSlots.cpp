@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <string>
 
 #include "KOVCheck.h"
@@ -93,17 +94,28 @@ tinygltf::Value TextureTransformValue(const TextureSlot& slot) {
 
 // The slot's texture transform read from a UV matrix; the identity when the
 // matrix gives a number that is not finite.
+//
+// The transform scales before it turns, so a mirrored matrix (its axes in
+// clockwise order) keeps its mirror only as a negative scale. Either axis can
+// carry it, the other turn differing by a half turn; the one of the smaller
+// turn is taken, so that a flipped V stays scale (1, -1) without a turn.
 void SetTransformFrom(const KOV3x3Matrix& m, TextureSlot& slot) {
   KOVMathVector2Df u, v;
   KOVMathPoint2Df origin;
   m.GetComponents(u, v, origin);
-  const TextureSlot decomposed{slot.index,
-                               slot.texCoord,
-                               {std::hypot(u.x, u.y), std::hypot(v.x, v.y)},
-                               {origin.x, origin.y},
-                               // Counter-clockwise with v downwards, as the import reads it
-                               // back; + 0 turns the -0 of an unrotated axis into 0.
-                               std::atan2(-u.y, u.x) + 0.0f};
+  float scale[2] = {std::hypot(u.x, u.y), std::hypot(v.x, v.y)};
+  // Counter-clockwise with v downwards, as the import reads it back.
+  float rotation = std::atan2(-u.y, u.x);
+  if (u.x * v.y - u.y * v.x < 0) {
+    if (std::fabs(rotation) > std::numbers::pi_v<float> / 2) {
+      scale[0] = -scale[0];
+      rotation = std::atan2(u.y, -u.x);
+    } else {
+      scale[1] = -scale[1];
+    }
+  }
+  // + 0 turns the -0 of an unrotated axis into 0.
+  const TextureSlot decomposed{slot.index, slot.texCoord, {scale[0], scale[1]}, {origin.x, origin.y}, rotation + 0.0f};
   for (float x : {decomposed.scale[0], decomposed.scale[1], decomposed.offset[0], decomposed.offset[1]})
     if (!std::isfinite(x)) return;
   slot = decomposed;

@@ -3,6 +3,7 @@
 #include "ExportOutput.h"
 #include "ExporterCore.h"
 #include "KOVUnicodeString.h"
+#include "ModuleLock.h"
 
 OrbGltfExportSettings::OrbGltfExportSettings() : writeBinary(false), embedImages(false), embedBuffers(false) {}
 
@@ -24,11 +25,13 @@ OrbExportToGltf::~OrbExportToGltf() {
 
 long OrbExportToGltf::Export(const KOVUnicodeString& path, KOVRep& rep, KOVSupport& exportSupport,
                              const OrbGltfExportSettings& settings) {
+  const std::lock_guard<std::recursive_mutex> entry(ModuleEntryLock());
   support = &exportSupport;
   return Export(path, rep, settings);
 }
 
 long OrbExportToGltf::Export(const KOVUnicodeString& path, KOVRep& rep, const OrbGltfExportSettings& settings) {
+  const std::lock_guard<std::recursive_mutex> entry(ModuleEntryLock());
   ExportToMemoryFlag = false;
   return core->Export(path, rep, settings);
 }
@@ -36,6 +39,7 @@ long OrbExportToGltf::Export(const KOVUnicodeString& path, KOVRep& rep, const Or
 long OrbExportToGltf::Export(const KOVUnicodeString& path, KOVRep& rep, KOVSupport& exportSupport,
                              const OrbGltfExportSettings& settings,
                              std::map<KOVUnicodeString, std::vector<unsigned char>>& files) {
+  const std::lock_guard<std::recursive_mutex> entry(ModuleEntryLock());
   support = &exportSupport;
   long result;
   {

@@ -7,6 +7,7 @@
 #include "ImportLoader.h"
 #include "ImportMessages.h"
 #include "KOV3DBagRep.h"
+#include "ModuleLock.h"
 
 OrbGltfImportSettings::OrbGltfImportSettings() : path(nullptr), verbosity(1) {}
 OrbGltfImportSettings::~OrbGltfImportSettings() = default;
@@ -46,6 +47,7 @@ KOV4x4Matrix importRootMatrix() {
 }  // namespace
 
 bool OrbGltfReader::Open(OrbGltfImportResult& result, OrbGltfImportSettings& settings) {
+  const std::lock_guard<std::recursive_mutex> entry(ModuleEntryLock());
   ImportVerbosity = settings.verbosity;
   if (!settings.path) {
     ImportError("OrbGltfReader Error: no file path given\n");

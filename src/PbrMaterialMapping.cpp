@@ -7,6 +7,7 @@
 // would apply those values twice.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "KOVGetEnv.h"
@@ -24,7 +25,7 @@ constexpr float kMillimetresToMetres = 0.001f;
 // Above this the host's index of refraction stands for none; glTF writes 0.
 constexpr float kLargestIor = 10000;
 
-tinygltf::Value Number(float value) { return tinygltf::Value(double{value}); }
+tinygltf::Value Number(double value) { return tinygltf::Value(value); }
 
 // A channel that no host parameter feeds: it packs as 0.
 PackInfo Placeholder(int32_t kind) {
@@ -83,7 +84,7 @@ private:
       m_.pbrMetallicRoughness.baseColorTexture = MakeTextureInfo(slot);
     } else {
       if (!HasTexture(g_albedo)) SetBaseColor(m_, color);
-      m_.pbrMetallicRoughness.baseColorFactor[3] = opacityTextured ? 1 : opacity;
+      m_.pbrMetallicRoughness.baseColorFactor[3] = opacityTextured ? 1 : UnitFactor(opacity);
     }
     // "MASK" is never written: a cut-out blends.
     if (opacity < 1 || opacityTextured) m_.alphaMode = "BLEND";
@@ -97,8 +98,8 @@ private:
     float metallic = 0;
     const PackInfo mt = Scalar(g_metallic, metallic);
     tinygltf::PbrMetallicRoughness& pbr = m_.pbrMetallicRoughness;
-    pbr.roughnessFactor = roughness;
-    pbr.metallicFactor = metallic;
+    pbr.roughnessFactor = UnitFactor(roughness);
+    pbr.metallicFactor = UnitFactor(metallic);
     const TextureSlot slot = Slot({Placeholder(kPackScalar), r, mt});
     if (slot.index < 0) return;
     pbr.metallicRoughnessTexture = MakeTextureInfo(slot);
@@ -106,8 +107,7 @@ private:
     pbr.metallicFactor = 1;
   }
 
-  // The strength is in no image, so it stays in the factor even with a texture;
-  // glTF factors end at 1.
+  // The strength is in no image, so it stays in the factor even with a texture.
   void MapEmission() {
     float color[3] = {1, 1, 1};
     const PackInfo emission = Color(g_emissionColor, color);
@@ -119,7 +119,7 @@ private:
       std::fill(color, color + 3, 1.0f);
     }
     m_.emissiveFactor.clear();
-    for (float c : color) m_.emissiveFactor.push_back(std::clamp(c * strength, 0.0f, 1.0f));
+    for (float c : color) m_.emissiveFactor.push_back(UnitFactor(c * strength));
   }
 
   // An extension of one weight with an optional texture, written when the weight is above 0.
@@ -132,16 +132,18 @@ private:
       weight = 1;
       x[textureMember] = TextureValue(slot);
     }
-    x[factorMember] = Number(weight);
+    x[factorMember] = Number(UnitFactor(weight));
     if (weight > 0) Write(extension, std::move(x));
   }
 
-  // A value that is not a number writes no index of refraction.
+  // A value that is not a number writes no index of refraction. glTF's lies
+  // at 1 or above, or is 0.
   void MapIor() {
     float ior = 1.5f;
     reader_.ReadScalarParameter(g_ior, ior);
     if (ior > kLargestIor) ior = 0;
     if (ior == 1.5f || !std::isfinite(ior)) return;
+    if (ior < 1 && ior != 0) ior = 1;
     Write("KHR_materials_ior", Object{{"ior", Number(ior)}});
   }
 
@@ -162,8 +164,8 @@ private:
       std::fill(tint, tint + 3, 1.0f);
       x["specularColorTexture"] = TextureValue(slotT);
     }
-    x["specularFactor"] = Number(specular);
-    x["specularColorFactor"] = ColorValue(tint);
+    x["specularFactor"] = Number(UnitFactor(specular));
+    x["specularColorFactor"] = ColorValue(tint, kUnboundedColor);
     if (specular > 0) Write("KHR_materials_specular", std::move(x));
   }
 
@@ -188,7 +190,7 @@ private:
       x["sheenRoughnessTexture"] = TextureValue(slot);
     }
     for (float& component : color) component *= weight;
-    x["sheenRoughnessFactor"] = Number(roughness);
+    x["sheenRoughnessFactor"] = Number(UnitFactor(roughness));
     x["sheenColorFactor"] = ColorValue(color);
     if (weight > 0) Write("KHR_materials_sheen", std::move(x));
   }
@@ -206,12 +208,12 @@ private:
       clearcoat = 1;
       x["clearcoatTexture"] = TextureValue(slotC);
     }
-    x["clearcoatFactor"] = Number(clearcoat);
+    x["clearcoatFactor"] = Number(UnitFactor(clearcoat));
     if (slotR.index >= 0) {
       roughness = 1;
       x["clearcoatRoughnessTexture"] = TextureValue(slotR);
     }
-    x["clearcoatRoughnessFactor"] = Number(roughness);
+    x["clearcoatRoughnessFactor"] = Number(UnitFactor(roughness));
     if (slotN.index >= 0) {
       const double scale = 1;
       x["clearcoatNormalTexture"] = MakeTextureInfoValue(slotN, &scale);
@@ -221,7 +223,8 @@ private:
 
   // A flag that cannot be read counts as thin-walled, which has no volume. An
   // infinite distance, the host's "no attenuation", is glTF's default and so
-  // is left out.
+  // is left out; glTF's distance lies above 0, so a host distance at or below
+  // 0 (or too short for a float in metres) becomes the shortest there is.
   void MapVolume() {
     int thinWalled = 1;
     reader_.material->GetParameterValue1i(reader_.ParameterIndex(g_thinWalled), thinWalled);
@@ -232,7 +235,8 @@ private:
     Color(g_attenuationColor, color);
     if (thinWalled != 0 || !((distance * color[1] + distance * color[0]) + distance * color[2] > 0)) return;
     Object x{{"thicknessFactor", tinygltf::Value(1 - thinWalled)}, {"attenuationColor", ColorValue(color)}};
-    if (std::isfinite(distance)) x["attenuationDistance"] = Number(distance * kMillimetresToMetres);
+    if (std::isfinite(distance))
+      x["attenuationDistance"] = Number(std::max(distance * kMillimetresToMetres, std::numeric_limits<float>::min()));
     Write("KHR_materials_volume", std::move(x));
   }
 
@@ -242,7 +246,9 @@ private:
     float color[3] = {0, 0, 0};
     Color(g_subsurfaceColor, color);
     if (!std::any_of(color, color + 3, [](float c) { return c > 0; })) return;
-    Write("KBX_materials_sss", Object{{"subsurfaceAnisotropy", Number(anisotropy)}, {"subsurfaceColor", ColorValue(color)}});
+    // A vendor extension without documented ranges: its values go out as they are.
+    Write("KBX_materials_sss", Object{{"subsurfaceAnisotropy", Number(anisotropy)},
+                                      {"subsurfaceColor", tinygltf::Value(ToValueArray(color, 3))}});
   }
 
   void MapAnisotropy() {

@@ -111,17 +111,13 @@ bool isComplete(const GeometryBuffer& buffer) {
          buffer.texCoords.size() == buffer.positions.size() / 3 * buffer.numUVSets * 2;
 }
 
-// Bakes the projection that application maps onto UV slot 1, if any, into set 0.
-// A buffer without a set gets one to receive it.
+// Bakes the projection that application maps onto UV slot 1, if any, into set 0,
+// which every application group has (GroupFaces).
 void generateTexCoords(OrbMaterialApplication& application, GeometryBuffer& buffer) {
   const OrbMappingOperatorInfo mapping =
       application.GetMapping(application.GetMappingOnUVSlot(OrbMaterialEnum::UVSlot1));
-  if (mapping.mappingType == 0) return;
+  if (mapping.mappingType == 0 || buffer.numUVSets == 0) return;
   const std::size_t numVertices = buffer.positions.size() / 3;
-  if (buffer.numUVSets == 0) {
-    buffer.numUVSets = 1;
-    buffer.texCoords.assign(2 * numVertices, 0.0f);
-  }
   SurfacicTranslator::GenerateTexCoords(mapping, buffer.positions.data(), static_cast<int>(numVertices),
                                         buffer.normals.data(), static_cast<int>(buffer.normals.size() / 3),
                                         buffer.texCoords.data());
@@ -223,6 +219,12 @@ FaceGroupMap SurfacicTranslator::GroupFaces(const RepProxy& rep, const MaterialA
       if (set && set->isValid()) group.uvSet1Name = externalSet;
     }
   }
+  // A material may name a texture although its application maps no set: such
+  // a primitive still needs texture coordinates, so it takes the faces' own
+  // default set (zeros where a face has none), unless the external set serves.
+  const std::string defaultSet = static_cast<const char*>(KOVOrbTextureCoordinateSet::s_DefaultTCSet);
+  for (auto& [key, group] : groups)
+    if (key.application && group.uvSet0Name.empty() && group.uvSet1Name.empty()) group.uvSet0Name = defaultSet;
   return groups;
 }
 

@@ -2,6 +2,7 @@
 // file and prints the host tree that came back, or exports that tree again
 // (through the host's scene-graph observer, as any export runs); or it exports
 // a built-in scene: the sample assembly or the material sampler.
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -40,7 +41,8 @@ const char* const kUsage =
     "                material extensions too\n"
     "\n"
     "options:\n"
-    "  --glb            write OUT as binary .glb\n"
+    "  --glb            write OUT as binary glTF (an OUT ending in .glb always\n"
+    "                   is; with an OUT ending in .gltf it is an error)\n"
     "  --embed-images   write images into OUT as data URIs\n"
     "  --embed-buffers  write the buffer into OUT as a data URI\n"
     "  -v, --verbose  print the importer's progress lines\n"
@@ -142,6 +144,23 @@ struct Arguments {
   OrbGltfExportSettings exportSettings;
 };
 
+bool endsWithIgnoringCase(const std::string& name, const std::string& suffix) {
+  if (name.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) != suffix[i]) return false;
+  return true;
+}
+
+// Readers go by the name: a .glb holding JSON text, or a .gltf holding a
+// binary container, is refused by them. So a .glb name asks for the binary
+// form, and --glb with a .gltf name is a mistake; false then.
+bool chooseOutputForm(const char* out, OrbGltfExportSettings& settings) {
+  if (endsWithIgnoringCase(out, ".glb")) settings.writeBinary = true;
+  return !(settings.writeBinary && endsWithIgnoringCase(out, ".gltf"));
+}
+
+constexpr const char* kGlbWithGltfName = "--glb with an OUT ending in .gltf (a binary file is named .glb)";
+
 int exportTree(KOVRep& root, const char* path, const OrbGltfExportSettings& settings) {
   OrbExportToGltf exporter;
   return exporter.Export(KOVUnicodeString(path), root, settings) == 0 ? 0 : 1;
@@ -151,8 +170,10 @@ bool isBuiltInScene(const std::string& command) { return command == "sample" || 
 
 int exportBuiltInScene(const Arguments& arguments) {
   if (arguments.files.size() != 1) return usageError((arguments.command + " needs one OUT").c_str());
+  OrbGltfExportSettings settings = arguments.exportSettings;
+  if (!chooseOutputForm(arguments.files[0], settings)) return usageError(kGlbWithGltfName);
   KOV3DBagRep* scene = arguments.command == "materials" ? BuildMaterialSampler() : BuildSampleAssembly();
-  const int status = exportTree(*scene, arguments.files[0], arguments.exportSettings);
+  const int status = exportTree(*scene, arguments.files[0], settings);
   scene->Release();
   return status;
 }
@@ -162,13 +183,15 @@ int run(const Arguments& arguments) {
   const bool convert = arguments.command == "convert";
   if (arguments.files.size() != (convert ? 2u : 1u))
     return usageError(convert ? "convert needs IN and OUT" : "print needs one FILE");
+  OrbGltfExportSettings settings = arguments.exportSettings;
+  if (convert && !chooseOutputForm(arguments.files[1], settings)) return usageError(kGlbWithGltfName);
   OrbGltfImportResult result;
   if (!importFile(arguments.files[0], arguments.verbosity, result)) return 1;
   if (!convert) {
     TreePrinter().Print(*result.root, 0);
     return 0;
   }
-  return exportTree(*result.root, arguments.files[1], arguments.exportSettings);
+  return exportTree(*result.root, arguments.files[1], settings);
 }
 }  // namespace
 

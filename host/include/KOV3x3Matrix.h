@@ -13,7 +13,8 @@
 //   U = sx (cos a, sin a), V = sy (-sin a, cos a), origin (tx, ty),
 // with a the host angle (KOVMaterialApplicationOperations::UVTransformation::
 // ApplyRotation); its KHR_texture_transform is scale (|U|, |V|), offset origin,
-// rotation -a = atan2(-U.y, U.x).
+// rotation -a = atan2(-U.y, U.x). A mirrored transform (U.x V.y - U.y V.x < 0)
+// has one negative scale.
 #include "KOVMathTypes.h"
 
 class KOV3x3Matrix {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GltfFixture.h"
+#include "GltfValidator.h"
 #include "ImportRun.h"
 #include "KOV3DBagRep.h"
 #include "KOVGraphicMaterial.h"
@@ -266,6 +267,31 @@ fixture::GltfFixture triangleDocument(bool withTexCoords) {
   f.AddScene({f.AddNode({{"mesh", 0}})});
   return f;
 }
+
+// A triangle whose base colour texture, of the image at uri, has transform:
+// written as stem.gltf, imported and exported again; the export's path, or
+// nothing when a step failed.
+std::string convertTransformedTexture(const json& transform, const std::string& uri, const std::string& stem) {
+  fixture::GltfFixture f = triangleDocument(true);
+  f.doc["materials"] = {
+      {{"pbrMetallicRoughness",
+        {{"baseColorTexture", {{"index", 0}, {"extensions", {{"KHR_texture_transform", transform}}}}}}}}};
+  f.doc["images"] = {{{"uri", uri}}};
+  f.doc["textures"] = {{{"source", 0}}};
+  const std::string exported = fixture::ScratchPath(stem + "-again.gltf");
+  const fixture::ImportRun import(f.Write(stem + ".gltf"), 0);
+  EXPECT_TRUE(import.ok) << import.messages;
+  return import.ok && exportRoot(import.Root(), exported) == 0 ? exported : std::string();
+}
+
+// The texture transform of the exported base colour texture, or null.
+json exportedBaseColorTransform(const std::string& path) {
+  const json document = readJson(path);
+  const json& material = document["materials"][document["meshes"][0]["primitives"][0]["material"].get<int>()];
+  const json::json_pointer where("/pbrMetallicRoughness/baseColorTexture/extensions/KHR_texture_transform");
+  EXPECT_TRUE(material.contains(where)) << material.dump();
+  return material.contains(where) ? material[where] : json();
+}
 }  // namespace
 
 TEST(MaterialRoundTrip, TexturesAndSamplersSurviveImportThenExport) {
@@ -300,24 +326,12 @@ TEST(MaterialRoundTrip, TexturesAndSamplersSurviveImportThenExport) {
 
 TEST(MaterialRoundTrip, TextureTransformSurvivesImportThenExport) {
   const long before = KOVBaseUnknown::GetLiveObjectCount();
-  fixture::GltfFixture f = triangleDocument(true);
   const json transform = {{"offset", {0.25, 0.5}}, {"rotation", 0.3}, {"scale", {2.0, 3.0}}};
-  f.doc["materials"] = {
-      {{"pbrMetallicRoughness",
-        {{"baseColorTexture", {{"index", 0}, {"extensions", {{"KHR_texture_transform", transform}}}}}}}}};
-  f.doc["images"] = {{{"uri", fixture::PngDataUri(2, 1, 4, {10, 20, 30, 255, 50, 60, 70, 255})}}};
-  f.doc["textures"] = {{{"source", 0}}};
-  const std::string exported = fixture::ScratchPath("transformed-again.gltf");
-  {
-    const fixture::ImportRun import(f.Write("transformed.gltf"), 0);
-    ASSERT_TRUE(import.ok) << import.messages;
-    ASSERT_EQ(exportRoot(import.Root(), exported), 0);
-  }
-  const json document = readJson(exported);
-  const json& material = document["materials"][document["meshes"][0]["primitives"][0]["material"].get<int>()];
-  const json::json_pointer where("/pbrMetallicRoughness/baseColorTexture/extensions/KHR_texture_transform");
-  ASSERT_TRUE(material.contains(where)) << material.dump();
-  const json& written = material[where];
+  const std::string exported = convertTransformedTexture(
+      transform, fixture::PngDataUri(2, 1, 4, {10, 20, 30, 255, 50, 60, 70, 255}), "transformed");
+  ASSERT_FALSE(exported.empty());
+  const json written = exportedBaseColorTransform(exported);
+  ASSERT_FALSE(written.is_null());
   EXPECT_NEAR(written["rotation"].get<double>(), 0.3, 1e-5);
   for (const char* key : {"offset", "scale"})
     for (int i = 0; i < 2; ++i) EXPECT_NEAR(written[key][i].get<double>(), transform[key][i].get<double>(), 1e-5) << key;
@@ -381,4 +395,125 @@ TEST(MaterialRoundTrip, TintedTexturesKeepTheirColourThroughImportThenExport) {
       }
     }
   }
+}
+
+namespace {
+// A mapping of the tile's set whose UV matrix has the given axes and origin.
+void mapTile(OrbMaterialApplication& application, const KOV3x3Matrix& uvMatrix) {
+  OrbMappingOperatorInfo mapping;
+  mapping.setName = kTileSet;
+  mapping.uvMatrix = uvMatrix;
+  application.SetMappingOnUVSlot(OrbMaterialEnum::UVSlot1, application.AddMapping(mapping));
+}
+}  // namespace
+
+// glTF has no mirror of its own: a flipped axis must travel as a negative scale.
+TEST(MaterialRoundTrip, MirroredUVMatricesComeBackThroughExportThenImport) {
+  const long before = KOVBaseUnknown::GetLiveObjectCount();
+  const float c = std::cos(0.5f), s = std::sin(0.5f);
+  const struct {
+    const char* what;
+    KOV3x3Matrix uv;
+  } cases[] = {
+      {"V flipped", KOV3x3Matrix(KOVMathVector2Df(1, 0), KOVMathVector2Df(0, -1), KOVMathPoint2Df(0, 1))},
+      {"U flipped", KOV3x3Matrix(KOVMathVector2Df(-1, 0), KOVMathVector2Df(0, 1), KOVMathPoint2Df(1, 0))},
+      {"mirrored and turned",
+       KOV3x3Matrix(KOVMathVector2Df(2 * c, -2 * s), KOVMathVector2Df(-3 * s, -3 * c), KOVMathPoint2Df(0.25f, 0.5f))},
+      {"mirrored and turned past a quarter",
+       KOV3x3Matrix(KOVMathVector2Df(-2 * c, 2 * s), KOVMathVector2Df(3 * s, 3 * c), KOVMathPoint2Df(0.1f, 0))},
+  };
+  const std::string path = fixture::ScratchPath("mirrored.gltf");
+  {
+    HostRef<KOV3DBagRep> root(KOV3DBagRep::CreateRep());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+      addTile(*root.get(), 40.0f * i, [&](OrbMaterial& m, OrbMaterialApplication& application) {
+        m.SetParameterTexture(fixture::ParameterOf(m, g_albedo), makeTexture(kTextures[0]));
+        mapTile(application, cases[i].uv);
+      });
+    ASSERT_EQ(exportRoot(*root.get(), path), 0);
+  }
+  if (ValidatorAvailable()) {
+    const ValidatorReport report = ValidateGltfFile(path);
+    EXPECT_TRUE(report.ran && report.errors == 0) << report.text;
+  }
+  {
+    const fixture::ImportRun import(path, 0);
+    ASSERT_TRUE(import.ok) << import.messages;
+    const std::vector<const KOVMaterialApplication*> applications = importedApplications(import);
+    ASSERT_EQ(applications.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      KOV3x3Matrix transform;
+      ASSERT_TRUE(fixture::UVTransformOf(*applications[i], *fixture::MaterialOf(*applications[i]), g_albedo, transform))
+          << cases[i].what;
+      expectMatrixNear(transform, cases[i].uv, cases[i].what);
+    }
+  }
+  EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
+}
+
+namespace {
+struct TextureTransform {
+  double offset[2], rotation, scale[2];
+};
+
+TextureTransform transformOf(const json& extension) {
+  TextureTransform t{{0, 0}, extension.value("rotation", 0.0), {1, 1}};
+  for (int i = 0; i < 2; ++i) {
+    if (extension.contains("offset")) t.offset[i] = extension["offset"][i].get<double>();
+    if (extension.contains("scale")) t.scale[i] = extension["scale"][i].get<double>();
+  }
+  return t;
+}
+
+// The RGBA texel of a width x height image that surface point uv shows through
+// t, read as the texture transform defines it, with nearest filtering and repeat.
+std::array<uint16_t, 4> texelAt(const TextureTransform& t, const std::vector<uint16_t>& rgba, int width, int height,
+                                double u, double v) {
+  const double su = u * t.scale[0], sv = v * t.scale[1];
+  const double c = std::cos(t.rotation), s = std::sin(t.rotation);
+  const double x = c * su + s * sv + t.offset[0], y = -s * su + c * sv + t.offset[1];
+  const int column = static_cast<int>((x - std::floor(x)) * width);
+  const int row = static_cast<int>((y - std::floor(y)) * height);
+  const std::size_t at = 4 * (std::size_t(row) * width + column);
+  return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+}
+}  // namespace
+
+TEST(MaterialRoundTrip, AMirroringTextureTransformShowsTheSameTexelsAfterImportThenExport) {
+  const long before = KOVBaseUnknown::GetLiveObjectCount();
+  constexpr int kSide = 4;
+  std::vector<uint16_t> pixels;
+  for (int p = 0; p < kSide * kSide; ++p)
+    pixels.insert(pixels.end(), {uint16_t(16 * p), uint16_t(255 - 8 * p), 77, 255});
+  const json transforms[] = {
+      {{"scale", {30.0, -30.0}}},
+      {{"offset", {0.3, -0.2}}, {"rotation", 2.0}, {"scale", {-4.0, 5.0}}},
+  };
+  const double points[][2] = {{0.01, 0.01}, {0.2, 0.013}, {0.123, 0.345}, {0.41, 0.27}, {0.07, 0.66}};
+  for (const json& transform : transforms) {
+    SCOPED_TRACE(transform.dump());
+    const std::string exported =
+        convertTransformedTexture(transform, fixture::PngDataUri(kSide, kSide, 4, pixels), "mirrored");
+    ASSERT_FALSE(exported.empty());
+    const json written = exportedBaseColorTransform(exported);
+    ASSERT_FALSE(written.is_null());
+    const TextureTransform before = transformOf(transform), after = transformOf(written);
+
+    const fixture::ImportRun again(exported, 0);
+    ASSERT_TRUE(again.ok) << again.messages;
+    const KOVPixelImage* image = TextureImageOf(*fixture::MaterialOf(*importedApplications(again)[0]), g_albedo);
+    ASSERT_NE(image, nullptr);
+    int width = 0, height = 0;
+    image->GetSize(width, height);
+    ASSERT_EQ(width, kSide);
+    ASSERT_EQ(height, kSide);
+    const Bytes bytes = fixture::PixelsOf(*image);
+    ASSERT_EQ(bytes.size(), pixels.size());
+    const std::vector<uint16_t> writtenPixels(bytes.begin(), bytes.end());
+    for (const auto& p : points)
+      EXPECT_EQ(texelAt(after, writtenPixels, kSide, kSide, p[0], p[1]),
+                texelAt(before, pixels, kSide, kSide, p[0], p[1]))
+          << "at (" << p[0] << ", " << p[1] << ")";
+  }
+  EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
 }

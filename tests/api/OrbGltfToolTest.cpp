@@ -59,3 +59,28 @@ TEST(OrbGltfTool, ExportsTheSampleAssembly) {
     EXPECT_TRUE(report.ran && report.errors == 0) << path << "\n" << report.text;
   }
 }
+
+// Readers go by the name, so the name must match the form that is written.
+TEST(OrbGltfTool, AnOutputNamedGlbIsWrittenBinary) {
+  orbtest::TempDirectory directory;
+  const struct {
+    std::string command, out;
+  } exports[] = {{"sample", "plain.glb"}, {"materials", "UPPER.GLB"}, {"convert " + kQuad, "converted.Glb"}};
+  for (const auto& e : exports) {
+    SCOPED_TRACE(e.out);
+    const std::string path = directory.File(e.out);
+    ASSERT_EQ(exitCode(orbgltf(e.command + " " + ShellQuoted(path))), 0);
+    const std::vector<unsigned char> bytes = orbtest::ReadFileBytes(path);
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "glTF");
+    if (ValidatorAvailable()) {
+      const ValidatorReport report = ValidateGltfFile(path);
+      EXPECT_TRUE(report.ran && report.errors == 0) << report.text;
+    }
+  }
+  const std::size_t written = directory.FileNames().size();
+  for (const std::string& misnamed : {"sample " + ShellQuoted(directory.File("binary.gltf")) + " --glb",
+                                      "convert " + kQuad + " " + ShellQuoted(directory.File("binary.GLTF")) + " --glb"})
+    EXPECT_EQ(exitCode(orbgltf(misnamed)), 2) << misnamed;
+  EXPECT_EQ(directory.FileNames().size(), written);
+}

@@ -4,7 +4,10 @@
 // normal or a long header), shared and own vertex buffers, parts placed
 // several times under nested, turned, scaled and mirrored bags, colours and
 // override colours, excluded bags, and physically based or Basic materials,
-// some of them textured. Every scene is exported in every form; every output
+// some of them textured, with values also beyond the ranges of glTF's factors,
+// under applications that map a set through a UV matrix (turned, scaled, and
+// sometimes mirrored) or map none. Every scene is exported in every form, every
+// other one under an output name that a uri cannot carry as it is; every output
 // must pass the validator (0 errors, no warning but those the module causes on
 // purpose), import again with the same triangles in the same places, and leave
 // no host object behind; read by the tests' reference reader, every output
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <random>
 
@@ -21,7 +25,9 @@
 #include "KOV3DFaceGP.h"
 #include "KOVOrbTextureCoordinateSet.h"
 #include "KOVVizVertexBuffer.h"
+#include "OrbMappingOperatorInfo.h"
 #include "OrbMaterialStrings.h"
+#include "OutputNames.h"
 #include "ReferenceCompare.h"
 #include "RoundTrip.h"
 #include "SceneParts.h"
@@ -47,7 +53,8 @@ KOVMathVectorf unitVector(Random& random) {
 }
 
 // A buffer of count vertices in a 200 mm box, with unit normals unless the
-// faces over it carry their own, and sometimes a set of texture coordinates.
+// faces over it carry their own, and sometimes a set of texture coordinates:
+// the one that applications map, or the host's default set.
 HostRef<KOVVizVertexBuffer> randomBuffer(Random& random, int count, bool withNormals) {
   std::vector<float> positions, normals, uvs;
   for (int v = 0; v < count; ++v) {
@@ -58,7 +65,9 @@ HostRef<KOVVizVertexBuffer> randomBuffer(Random& random, int count, bool withNor
   }
   HostRef<KOVVizVertexBuffer> buffer(KOVVizVertexBuffer::Create(std::move(positions), std::move(normals)));
   if (chance(random, 0.5)) {
-    HostRef<KOVOrbTextureCoordinateSet> set(KOVOrbTextureCoordinateSet::Create(kUVSet, 2, std::move(uvs)));
+    const KOVUnicodeString name =
+        chance(random, 0.7) ? KOVUnicodeString(kUVSet) : KOVOrbTextureCoordinateSet::s_DefaultTCSet;
+    HostRef<KOVOrbTextureCoordinateSet> set(KOVOrbTextureCoordinateSet::Create(name, 2, std::move(uvs)));
     buffer->AddTextureCoordinateSet(set.get());
   }
   return buffer;
@@ -132,32 +141,70 @@ IOrbTexturePtr randomTexture(Random& random) {
   return MakeTexture(width, height, grey ? KOVPixelL8 : KOVPixelRGB8, std::move(pixels), chance(random, 0.3));
 }
 
+// A host value of a factor: mostly within glTF's [0, 1], sometimes beyond it.
+float randomFactor(Random& random) {
+  return chance(random, 0.7) ? uniform(random, 0.0f, 1.0f) : uniform(random, -2.0f, 3.0f);
+}
+
+// Sets each of the parameters, one or three values, with a chance of one half.
+void setSomeFactors(Random& random, OrbMaterial* material, std::initializer_list<const char*> names, int count) {
+  for (const char* name : names) {
+    if (!chance(random, 0.5)) continue;
+    std::vector<float> values;
+    for (int i = 0; i < count; ++i) values.push_back(randomFactor(random));
+    SetValues(material, name, values);
+  }
+}
+
 // A physically based material with random values, some textured, or a Basic one.
 HostRef<OrbMaterial> randomMaterial(Random& random) {
   using namespace OrbMaterialStrings;
   if (chance(random, 0.25)) {
     HostRef<OrbMaterial> basic = MakeMaterial(BasicModel());
-    SetValues(basic.get(), g_DiffuseColor, {uniform(random, 0.0f, 1.0f), uniform(random, 0.0f, 1.0f), 0.5f});
+    setSomeFactors(random, basic.get(), {g_DiffuseColor, g_SpecularColor}, 3);
+    setSomeFactors(random, basic.get(), {g_DiffuseCoeff, g_TransparencyCoeff, g_ShininessCoeff, g_SpecularCoeff}, 1);
     if (chance(random, 0.5)) SetTexture(basic.get(), g_Texture, randomTexture(random));
     return basic;
   }
   HostRef<OrbMaterial> pbr = MakeMaterial(PbrModel());
-  for (const char* scalar : {g_metallic, g_roughness, g_clearcoat, g_sheen, g_specular})
-    if (chance(random, 0.5)) SetValues(pbr.get(), scalar, {uniform(random, 0.0f, 1.0f)});
-  for (const char* colour : {g_albedo, g_emissionColor, g_sheenColor})
-    if (chance(random, 0.5))
-      SetValues(pbr.get(), colour, {uniform(random, 0.0f, 1.0f), uniform(random, 0.0f, 1.0f), 0.25f});
+  setSomeFactors(random, pbr.get(),
+                 {g_metallic, g_roughness, g_cutoutOpacity, g_clearcoat, g_clearcoatRoughness, g_sheen,
+                  g_sheenRoughness, g_specular, g_transparency, g_translucency},
+                 1);
+  setSomeFactors(random, pbr.get(), {g_albedo, g_emissionColor, g_sheenColor, g_specularTint, g_attenuationColor}, 3);
+  if (chance(random, 0.3)) SetValues(pbr.get(), g_ior, {uniform(random, -1.0f, 3.0f)});
+  if (chance(random, 0.3)) SetValues(pbr.get(), g_attenuationDistance, {uniform(random, -100.0f, 1000.0f)});
+  // A volume (not thin-walled) lets light through: without transmission the
+  // validator would warn of a volume that shows nothing.
+  if (chance(random, 0.3)) {
+    SetValues(pbr.get(), g_thinWalled, {0});
+    SetValues(pbr.get(), g_transparency, {uniform(random, 0.1f, 1.5f)});
+  }
   for (const char* textured : {g_albedo, g_roughness, g_metallic, g_normal, g_clearcoat})
     if (chance(random, 0.25)) SetTexture(pbr.get(), textured, randomTexture(random));
   return pbr;
 }
 
+// Scale, turn and move of texture coordinates; a negative scale mirrors.
+KOV3x3Matrix randomUVMatrix(Random& random) {
+  const float turn = uniform(random, -3.1f, 3.1f), c = std::cos(turn), s = std::sin(turn);
+  const float su = (chance(random, 0.3) ? -1 : 1) * uniform(random, 0.2f, 4.0f);
+  const float sv = (chance(random, 0.3) ? -1 : 1) * uniform(random, 0.2f, 4.0f);
+  return KOV3x3Matrix(KOVMathVector2Df(su * c, su * s), KOVMathVector2Df(-sv * s, sv * c),
+                      KOVMathPoint2Df(uniform(random, -1.0f, 1.0f), uniform(random, -1.0f, 1.0f)));
+}
+
+// The application maps the buffers' set through a UV matrix, or maps no set.
 KOVMaterialApplication randomApplication(Random& random) {
   const HostRef<OrbMaterial> material = randomMaterial(random);
   const HostRef<KOVGraphicMaterial> graphic = MakeGraphicMaterial(9, material.get());
   KOVMaterialApplication application;
   KOVMaterialApplicationOperations::SetMaterial(&application, graphic.get());
-  KOVMaterialApplicationOperations::SetExplicitMapping(&application, OrbMaterialEnum::UVSlot1, kUVSet, nullptr);
+  if (chance(random, 0.2)) return application;
+  OrbMappingOperatorInfo mapping;
+  mapping.setName = kUVSet;
+  if (chance(random, 0.6)) mapping.uvMatrix = randomUVMatrix(random);
+  KOVMaterialApplicationOperations::SetExplicitMapping(&application, OrbMaterialEnum::UVSlot1, kUVSet, &mapping);
   return application;
 }
 
@@ -230,9 +277,10 @@ TEST_P(RandomSceneExport, ValidatesAndImportsBackWithTheSameTriangles) {
     const std::vector<Occurrence> first = FlattenOccurrences(*scene.get());
     if (first.empty()) GTEST_SKIP() << "every placement of this scene is excluded";
     const TempDirectory directory;
+    const char* const stem = GetParam() % 2 ? "scene" : kAwkwardOutputStems[GetParam() / 2 % 6];
     for (const ExportForm& form : kExportForms) {
       SCOPED_TRACE(form.name);
-      const FormOutcome outcome = RoundTripForm(*scene.get(), form, directory, "scene", [&first](const KOVRep& second) {
+      const FormOutcome outcome = RoundTripForm(*scene.get(), form, directory, stem, [&first](const KOVRep& second) {
         return CompareTriangleSets(first, FlattenOccurrences(second));
       });
       for (const std::string& fault : OutcomeFaults(outcome, {}, true)) ADD_FAILURE() << fault;

@@ -94,7 +94,8 @@ TEST_F(DocumentAssembly, OneMeshForTwoOccurrencesOfOneGeometry) {
     EXPECT_EQ(view.target, 0);
   }
   ASSERT_EQ(model().buffers.size(), 1u);
-  const std::vector<unsigned char>& bytes = model().buffers[0].data;
+  EXPECT_TRUE(model().buffers[0].data.empty());  // the bytes stay in the cached arrays
+  const std::vector<unsigned char> bytes = core.document.buffer.Joined();
   ASSERT_EQ(bytes.size(), 912u);
   const GeometryBuffer& g = core.document.geometryCache[7][0];
   EXPECT_EQ(std::memcmp(bytes.data(), g.indices.data(), 144), 0);
@@ -117,7 +118,7 @@ TEST_F(DocumentAssembly, OccurrencesWithOtherMaterialsGetTheirOwnMeshOverTheSame
   EXPECT_EQ(model().nodes[1].mesh, 1);
   EXPECT_EQ(model().nodes[2].mesh, 0);
   EXPECT_EQ(model().accessors.size(), 6u);  // each cached buffer written once
-  EXPECT_EQ(model().buffers[0].data.size(), 2 * (12u + 36 + 36));
+  EXPECT_EQ(core.document.buffer.Size(), 2 * (12u + 36 + 36));
   const auto& first = model().meshes[0].primitives;
   const auto& second = model().meshes[1].primitives;
   ASSERT_EQ(first.size(), 2u);

@@ -3,7 +3,9 @@
 // standing where the occurrence translation's output would be.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <tiny_gltf.h>
 
@@ -20,6 +22,18 @@ tinygltf::Image MakePngImage(int width, int height);
 // A written file read back with tinygltf (as .glb when binary); a load error or
 // warning fails the calling test.
 tinygltf::Model LoadWrittenModel(const std::string& path, bool binary);
+
+// The tightly packed values of an accessor of a loaded model.
+template <class T>
+std::vector<T> AccessorValues(const tinygltf::Model& model, int accessorIndex) {
+  const tinygltf::Accessor& accessor = model.accessors.at(accessorIndex);
+  const tinygltf::BufferView& view = model.bufferViews.at(accessor.bufferView);
+  const std::size_t count = accessor.count * tinygltf::GetNumComponentsInType(accessor.type);
+  std::vector<T> out(count);
+  std::memcpy(out.data(), model.buffers.at(view.buffer).data.data() + view.byteOffset + accessor.byteOffset,
+              count * sizeof(T));
+  return out;
+}
 
 OrbGltfExportSettings Settings(bool writeBinary, bool embedImages, bool embedBuffers);
 

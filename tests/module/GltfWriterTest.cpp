@@ -1,16 +1,25 @@
 // The writer: the same bytes as tinygltf's own file writer, the .bin path, the
-// in-memory entries, and failed writes reported as failures.
+// in-memory entries, failed writes reported as failures, and a failed export
+// that leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ExportFixtures.h"
 #include "ExportOutput.h"
 #include "ExporterCore.h"
 #include "GltfValidator.h"
 #include "GltfWriter.h"
+#include "ImportRun.h"
 #include "KOVUnicodeString.h"
+#include "OutputNames.h"
 #include "TempDirectory.h"
 
 namespace {
@@ -48,6 +57,13 @@ void FillDocument(ExportDocument& document) {
   document.textureTranslator.images = {MakePngImage(2, 2), MakePngImage(3, 1)};
 }
 
+// The document as tinygltf's writer takes it: the buffer's bytes in the model.
+tinygltf::Model WithJoinedBuffer(const ExportDocument& document) {
+  tinygltf::Model model = *document.model;
+  model.buffers.at(0).data = document.buffer.Joined();
+  return model;
+}
+
 // tinygltf's own file writer, with the default image writer and file system.
 bool WriteWithTinyGltf(const tinygltf::Model& model, const std::string& path, const OrbGltfExportSettings& s) {
   tinygltf::TinyGLTF gltf;
@@ -70,7 +86,7 @@ protected:
 
 TEST_P(GltfWriter, WritesWhatTinyGltfsFileWriterWrites) {
   ASSERT_TRUE(Export(ours.File(GetParam().fileName)));
-  ASSERT_TRUE(WriteWithTinyGltf(*core.document.model, theirs.File(GetParam().fileName), GetParam().settings));
+  ASSERT_TRUE(WriteWithTinyGltf(WithJoinedBuffer(core.document), theirs.File(GetParam().fileName), GetParam().settings));
   const std::vector<std::string> names = theirs.FileNames();
   ASSERT_EQ(ours.FileNames(), names);
   for (const std::string& name : names)
@@ -89,7 +105,7 @@ TEST_P(GltfWriter, PassesTheValidator) {
 TEST_P(GltfWriter, ReloadsToTheSameModel) {
   const std::string path = ours.File(GetParam().fileName);
   ASSERT_TRUE(Export(path));
-  const tinygltf::Model& written = *core.document.model;
+  const tinygltf::Model written = WithJoinedBuffer(core.document);
   tinygltf::Model loaded = LoadWrittenModel(path, GetParam().settings.writeBinary);
   // What the loader adds of its own: where the bytes lived, the views' targets
   // derived from their use, the default emissive factor and the legacy
@@ -117,7 +133,7 @@ TEST_P(GltfWriter, InMemoryEntriesHoldTheBytesOfTheFiles) {
     const InMemoryExportScope inMemory;
     ASSERT_TRUE(Export(path));
   }
-  ASSERT_TRUE(WriteWithTinyGltf(*core.document.model, theirs.File(GetParam().fileName), GetParam().settings));
+  ASSERT_TRUE(WriteWithTinyGltf(WithJoinedBuffer(core.document), theirs.File(GetParam().fileName), GetParam().settings));
   std::vector<std::string> expected;
   if (!GetParam().settings.writeBinary && !GetParam().settings.embedBuffers) expected.push_back(ours.File("scene.bin"));
   expected.push_back(path);
@@ -130,6 +146,32 @@ TEST_P(GltfWriter, InMemoryEntriesHoldTheBytesOfTheFiles) {
   // Images are not diverted: they are on disk beside the output, or embedded.
   const std::vector<std::string> imageFiles = {"scene_0.png", "scene_1.png"};
   EXPECT_EQ(ours.FileNames(), GetParam().settings.embedImages ? std::vector<std::string>() : imageFiles);
+}
+
+TEST_P(GltfWriter, OutputsOfAnyNameValidateAndReload) {
+  const bool binary = GetParam().settings.writeBinary;
+  for (const char* stem : orbtest::kAwkwardOutputStems) {
+    SCOPED_TRACE(stem);
+    TempDirectory directory;
+    const std::string path = directory.File(stem + std::filesystem::path(GetParam().fileName).extension().string());
+    ExporterCore core;
+    FillDocument(core.document);
+    core.settings = GetParam().settings;
+    ASSERT_TRUE(core.WriteGltf(path.c_str()));
+    if (ValidatorAvailable()) {
+      const ValidatorReport report = ValidateGltfFile(path);
+      EXPECT_TRUE(report.ran) << report.text;
+      EXPECT_EQ(report.errors, 0) << report.text;
+    }
+    const tinygltf::Model loaded = LoadWrittenModel(path, binary);
+    ASSERT_EQ(loaded.buffers.size(), 1u);
+    EXPECT_EQ(loaded.buffers[0].data, core.document.buffer.Joined());
+    ASSERT_EQ(loaded.images.size(), 2u);
+    for (const tinygltf::Image& image : loaded.images) EXPECT_FALSE(image.image.empty());
+    const fixture::ImportRun imported(path);
+    EXPECT_TRUE(imported.ok);
+    EXPECT_EQ(imported.messages.find("Warning"), std::string::npos) << imported.messages;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputForms, GltfWriter, testing::ValuesIn(kForms),
@@ -183,11 +225,27 @@ TEST(GltfWriterOutput, BinFilePath) {
     const char *output, *bin;
   } cases[] = {{"C:\\out\\scene.gltf", "C:\\out/scene.bin"},
                {"scene.gltf", "./scene.bin"},
-               {"/scene.gltf", "./scene.bin"},
+               {"/scene.gltf", "/scene.bin"},
+               {"\\scene.gltf", "\\/scene.bin"},
                {"out/", "out/.bin"},
                {"/tmp/a.b.gltf", "/tmp/a.b.bin"},
                {"dir.x/scene", "dir.x/scene.bin"}};
   for (const auto& c : cases) EXPECT_EQ(BinFilePath(c.output), c.bin) << c.output;
+}
+
+TEST(GltfWriterOutput, AFileUnderTheRootKeepsItsBufferBesideIt) {
+  ExporterCore core;
+  FillDocument(core.document);
+  core.settings = Settings(false, true, false);
+  {
+    const InMemoryExportScope inMemory;
+    ASSERT_TRUE(core.WriteGltf("/scene.gltf"));
+  }
+  std::vector<std::string> keys;
+  for (const auto& entry : ExportedFileMap) keys.push_back(entry.first);
+  EXPECT_EQ(keys, (std::vector<std::string>{"/scene.bin", "/scene.gltf"}));
+  const std::vector<unsigned char>& text = ExportedFileMap.at("/scene.gltf");
+  EXPECT_EQ(nlohmann::json::parse(text.begin(), text.end())["buffers"][0]["uri"], "scene.bin");
 }
 
 TEST(GltfWriterOutput, FailedWritesFail) {
@@ -215,5 +273,115 @@ TEST(GltfWriterOutput, FailedWritesFail) {
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "missing"));
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "scene.gltf"));
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "scene.glb"));
+}
+// What a folder holds: each entry's name with its bytes (a directory's are empty).
+using FolderContent = std::map<std::string, std::vector<unsigned char>>;
+FolderContent ContentOf(const TempDirectory& directory) {
+  FolderContent content;
+  for (const std::string& name : directory.FileNames())
+    if (!std::filesystem::is_directory(directory.path() / name))
+      content[name] = ReadFileBytes(directory.path() / name);
+    else
+      content[name];
+  return content;
+}
+
+// A document other than FillDocument's, so that an overwrite would show.
+void FillOtherDocument(ExportDocument& document) {
+  FillDocument(document);
+  document.geometryCache[1].push_back(MakeGeometryBuffer(40, 60, 1));
+  document.GetMeshNodes()[0]->AddPrimitive(2, 0xFF00FF00);
+  document.textureTranslator.images.push_back(MakePngImage(4, 4));
+}
+
+bool ExportOther(const std::string& path, const OrbGltfExportSettings& settings) {
+  ExporterCore core;
+  FillOtherDocument(core.document);
+  core.settings = settings;
+  return core.WriteGltf(path.c_str());
+}
+
+// Over an earlier export of the same name, an export that fails part way leaves
+// the folder as it was: no temporary file, the earlier files unchanged.
+TEST(GltfWriterOutput, AFailedExportChangesNothingInTheFolder) {
+  const struct {
+    const char* name;
+    OrbGltfExportSettings settings;
+    const char *fileName, *blocked;
+    bool inMemory;
+  } cases[] = {
+      {"an image, after the buffer", Settings(false, false, false), "scene.gltf", "scene_1.png", false},
+      {"an image of a binary file", Settings(true, false, false), "scene.glb", "scene_1.png", false},
+      {"an image, in memory", Settings(false, false, false), "scene.gltf", "scene_1.png", true},
+      {"the text file, after the buffer and images", Settings(false, false, false), "scene.gltf", "scene.gltf",
+       false},
+      {"the binary file, after the images", Settings(true, false, false), "scene.glb", "scene.glb", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    const std::string path = directory.File(c.fileName);
+    {
+      ExporterCore earlier;
+      FillDocument(earlier.document);
+      earlier.settings = c.settings;
+      ASSERT_TRUE(earlier.WriteGltf(path.c_str()));
+    }
+    std::filesystem::remove(directory.path() / c.blocked);
+    std::filesystem::create_directory(directory.path() / c.blocked);
+    const FolderContent before = ContentOf(directory);
+    ExportedFileMap = {{"from an earlier export", {1}}};
+    if (c.inMemory) {
+      const InMemoryExportScope inMemory;
+      EXPECT_FALSE(ExportOther(path, c.settings));
+      EXPECT_TRUE(ExportedFileMap.empty());
+    } else {
+      EXPECT_FALSE(ExportOther(path, c.settings));
+    }
+    EXPECT_EQ(ContentOf(directory), before);
+  }
+}
+
+// A file-size limit stands for a full disk: the buffer and images fit under it,
+// the main file does not. The export runs in a child process, which the limit
+// would otherwise kill.
+TEST(GltfWriterOutput, AFullDiskDuringAnOverwriteLeavesTheEarlierExport) {
+  const struct {
+    const char* name;
+    OrbGltfExportSettings settings;
+    const char* fileName;
+  } cases[] = {{"text", Settings(false, false, false), "scene.gltf"},
+               {"binary", Settings(true, false, false), "scene.glb"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory sizes, directory;
+    ASSERT_TRUE(ExportOther(sizes.File(c.fileName), c.settings));
+    std::uintmax_t limit = 0;
+    for (const std::string& name : sizes.FileNames())
+      if (name != c.fileName) limit = std::max(limit, std::filesystem::file_size(sizes.path() / name));
+    ASSERT_GT(std::filesystem::file_size(sizes.path() / c.fileName), limit);
+
+    const std::string path = directory.File(c.fileName);
+    {
+      ExporterCore earlier;
+      FillDocument(earlier.document);
+      earlier.settings = c.settings;
+      ASSERT_TRUE(earlier.WriteGltf(path.c_str()));
+    }
+    const FolderContent before = ContentOf(directory);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit fileSize{limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) _exit(2);
+      _exit(ExportOther(path, c.settings) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the export reported success; 2: no file-size limit";
+    EXPECT_EQ(ContentOf(directory), before);
+  }
 }
 }  // namespace

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -72,17 +71,6 @@ std::vector<std::string> exportScene(KOVRep& root, const Form& form, const TempD
   return names;
 }
 
-template <class T>
-std::vector<T> values(const tinygltf::Model& model, int accessorIndex) {
-  const tinygltf::Accessor& accessor = model.accessors.at(accessorIndex);
-  const tinygltf::BufferView& view = model.bufferViews.at(accessor.bufferView);
-  const std::size_t count = accessor.count * tinygltf::GetNumComponentsInType(accessor.type);
-  std::vector<T> out(count);
-  std::memcpy(out.data(), model.buffers.at(view.buffer).data.data() + view.byteOffset + accessor.byteOffset,
-              count * sizeof(T));
-  return out;
-}
-
 // A glTF column-major matrix applied to a point.
 Vec3 transform(const std::vector<double>& m, const Vec3& p) {
   if (m.empty()) return p;
@@ -100,7 +88,7 @@ Box sceneBox(const tinygltf::Model& model, const tinygltf::Node& node) {
   const tinygltf::Node& root = model.nodes.back();
   Box box{{1e9, 1e9, 1e9}, {-1e9, -1e9, -1e9}};
   for (const tinygltf::Primitive& primitive : model.meshes.at(node.mesh).primitives) {
-    const std::vector<float> positions = values<float>(model, primitive.attributes.at("POSITION"));
+    const std::vector<float> positions = AccessorValues<float>(model, primitive.attributes.at("POSITION"));
     for (std::size_t v = 0; v + 2 < positions.size(); v += 3) {
       const Vec3 p = transform(root.matrix, transform(node.matrix, {positions[v], positions[v + 1], positions[v + 2]}));
       for (int c = 0; c < 3; ++c) {
@@ -114,9 +102,9 @@ Box sceneBox(const tinygltf::Model& model, const tinygltf::Node& node) {
 
 // Triangles whose winding disagrees with their vertices' normals, and normals that are not of unit length.
 int badTriangles(const tinygltf::Model& model, const tinygltf::Primitive& primitive) {
-  const std::vector<float> p = values<float>(model, primitive.attributes.at("POSITION"));
-  const std::vector<float> n = values<float>(model, primitive.attributes.at("NORMAL"));
-  const std::vector<uint32_t> indices = values<uint32_t>(model, primitive.indices);
+  const std::vector<float> p = AccessorValues<float>(model, primitive.attributes.at("POSITION"));
+  const std::vector<float> n = AccessorValues<float>(model, primitive.attributes.at("NORMAL"));
+  const std::vector<uint32_t> indices = AccessorValues<uint32_t>(model, primitive.indices);
   int bad = 0;
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     const float* a = &p[3 * indices[t]];
@@ -231,8 +219,8 @@ TEST_P(SampleAssemblyExport, NormalsAreUnitAndAgreeWithTheWinding) {
   ASSERT_EQ(shaft.primitives.size(), 2u);
   EXPECT_EQ(shaft.primitives[0].attributes.count("TEXCOORD_0"), 0u);
   ASSERT_EQ(shaft.primitives[1].attributes.count("TEXCOORD_0"), 1u);
-  const std::vector<float> uv = values<float>(model_, shaft.primitives[1].attributes.at("TEXCOORD_0"));
-  const std::vector<float> p = values<float>(model_, shaft.primitives[1].attributes.at("POSITION"));
+  const std::vector<float> uv = AccessorValues<float>(model_, shaft.primitives[1].attributes.at("TEXCOORD_0"));
+  const std::vector<float> p = AccessorValues<float>(model_, shaft.primitives[1].attributes.at("POSITION"));
   for (std::size_t v = 0; v < uv.size() / 2; ++v) {
     const float x = p[3 * v] * 1000, y = p[3 * v + 1] * 1000;
     EXPECT_NEAR(uv[2 * v], std::sqrt(x * x + y * y) * std::atan2(x, y), 1e-3) << v;

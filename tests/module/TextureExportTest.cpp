@@ -38,16 +38,23 @@ struct ApplicationUV {
   float scale = 1, rotation = 0.5f, u = 0, v = 0;
 };
 
+// The tile's texture coordinates, running 0 to 1 across it.
+const std::vector<float> kTileUVs = {0, 1, 1, 1, 1, 0, 0, 0};
+
 // A square tile whose Basic material shows texture, mapped through a set of
-// texture coordinates running 0 to 1 across it, exported as a host would.
+// texture coordinates (named setName) running 0 to 1 across it, exported as a
+// host would. With mapped false the application maps no set; a null setName
+// gives the tile no set.
 class TexturedTile {
 public:
-  explicit TexturedTile(const IOrbTexturePtr& texture, const ApplicationUV& uv = {}) {
+  explicit TexturedTile(const IOrbTexturePtr& texture, const ApplicationUV& uv = {}, const char* setName = "tile",
+                        bool mapped = true) {
     const HostRef<OrbMaterial> material = MakeMaterial(BasicModel());
     material->SetParameterTexture(ParameterIndex(material.get(), OrbMaterialStrings::g_Texture), texture);
     KOVMaterialApplication application;
     KOVMaterialApplicationOperations::SetMaterial(&application, MakeGraphicMaterial(9, material.get()).get());
-    KOVMaterialApplicationOperations::SetExplicitMapping(&application, OrbMaterialEnum::UVSlot1, "tile", nullptr);
+    if (mapped)
+      KOVMaterialApplicationOperations::SetExplicitMapping(&application, OrbMaterialEnum::UVSlot1, setName, nullptr);
     OrbMaterialApplication& own = *KOVMaterialApplicationOperations::GetImpl(application);
     own.SetUVScale(uv.scale);
     own.SetUVRotation(uv.rotation);
@@ -55,9 +62,10 @@ public:
 
     const HostRef<KOVVizVertexBuffer> buffer(
         samples::MakeBuffer({0, 0, 0, 30, 0, 0, 30, 30, 0, 0, 30, 0}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}));
-    const HostRef<KOVOrbTextureCoordinateSet> set(
-        KOVOrbTextureCoordinateSet::Create("tile", 2, {0, 1, 1, 1, 1, 0, 0, 0}));
-    buffer->AddTextureCoordinateSet(set.get());
+    if (setName) {
+      const HostRef<KOVOrbTextureCoordinateSet> set(KOVOrbTextureCoordinateSet::Create(setName, 2, kTileUVs));
+      buffer->AddTextureCoordinateSet(set.get());
+    }
     const HostRef<KOVSurfacicRep> tile(KOVSurfacicRep::CreateRep());
     samples::AddFace(*tile.get(), {.triangles = {0, 1, 2, 0, 2, 3}}, KOVGraphicAttribute{}, buffer.get());
     tile->SetFaceMaterialApplication(0, &application);
@@ -142,6 +150,35 @@ TEST(TexturedExports, TwoExportsIntoOneDirectoryKeepTheirOwnImages) {
   ASSERT_TRUE(second.Write(directory.File("second.gltf"), Settings(false, false, false)));
   EXPECT_EQ(Rgb(LoadWrittenModel(directory.File("first.gltf"), false).images.at(0)), red);
   EXPECT_EQ(Rgb(LoadWrittenModel(directory.File("second.gltf"), false).images.at(0)), blue);
+}
+
+// The material names a texture, so the primitive needs TEXCOORD_0 even where
+// the application maps no set.
+TEST(TexturedExports, AnApplicationWithoutMappingGivesThePrimitiveTheFacesOwnSetOrZeros) {
+  const struct {
+    const char* what;
+    const char* setName;
+    std::vector<float> written;
+  } cases[] = {
+      {"the face's default set", KOVOrbTextureCoordinateSet::s_DefaultTCSet, kTileUVs},
+      {"the external set", KOVOrbTextureCoordinateSet::s_ExternalTCSet0, kTileUVs},
+      {"no set", nullptr, std::vector<float>(8, 0.0f)},
+      {"only another set", "other", std::vector<float>(8, 0.0f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory directory;
+    const std::string path = directory.File("unmapped.gltf");
+    TexturedTile document(MakeTexture(1, 1, KOVPixelRGB8, {9, 9, 9}), {}, c.setName, false);
+    ASSERT_TRUE(document.Write(path, Settings(false, false, false)));
+    const tinygltf::Model model = LoadWrittenModel(path, false);
+    const tinygltf::Primitive& primitive = model.meshes.at(0).primitives.at(0);
+    ASSERT_EQ(primitive.attributes.count("TEXCOORD_0"), 1u);
+    EXPECT_EQ(AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0")), c.written);
+    if (!ValidatorAvailable()) continue;
+    const ValidatorReport report = ValidateGltfFile(path);
+    EXPECT_TRUE(report.ran && report.errors == 0) << report.text;
+  }
 }
 
 TEST(TexturedExports, TextureTransformsComeBackFromTheImport) {

@@ -236,6 +236,34 @@ TEST_F(TextureSlots, TheTransformDecomposesAsTheImportBuildsItBack) {
   EXPECT_FALSE(std::signbit(SlotWithOccurrenceUV(translator, KOV3x3Matrix()).rotation));
 }
 
+// glTF keeps a mirror only as a negative scale; the import must build the same
+// matrix back, and a plain flip must read as one, without a turn.
+TEST_F(TextureSlots, AMirroredMatrixKeepsItsMirrorAsANegativeScale) {
+  struct Case {
+    const char* what;
+    KOV3x3Matrix matrix;
+    float scale[2], rotation;
+  };
+  const float c = std::cos(0.5f), s = std::sin(0.5f);
+  const Case cases[] = {
+      {"V flipped", Matrix(1, 0, 0, -1, 0, 1), {1, -1}, 0},
+      {"U flipped", Matrix(-1, 0, 0, 1, 1, 0), {-1, 1}, 0},
+      {"both flipped: a half turn", Matrix(-1, 0, 0, -1, 1, 1), {1, 1}, kPi},
+      {"V flipped, scaled", Matrix(30, 0, 0, -30, 0, 0), {30, -30}, 0},
+      {"mirrored and turned", Matrix(2 * c, -2 * s, -3 * s, -3 * c, 0.25f, 0.5f), {2, -3}, 0.5f},
+      {"mirrored and turned past a quarter", Matrix(-2 * c, 2 * s, 3 * s, 3 * c, 0, 0), {-2, 3}, 0.5f},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    const TextureSlot slot = SlotWithOccurrenceUV(translator, t.matrix);
+    ExpectMatrixNear(ImportedTransform(slot.offset[0], slot.offset[1], slot.rotation, slot.scale[0], slot.scale[1]),
+                     t.matrix);
+    EXPECT_NEAR(slot.scale[0], t.scale[0], 1e-5f);
+    EXPECT_NEAR(slot.scale[1], t.scale[1], 1e-5f);
+    EXPECT_NEAR(std::fabs(slot.rotation), t.rotation, 1e-5f);
+  }
+}
+
 TEST_F(TextureSlots, ATransformIsAlwaysFinite) {
   const TextureSlot flat = SlotWithOccurrenceUV(translator, Matrix(0, 0, 0, 1, 0.5f, 0));
   EXPECT_EQ(flat.rotation, 0.0f);

@@ -1,5 +1,6 @@
 #include "GltfValidator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,8 +34,40 @@ bool ValidatorAvailable() {
   return available;
 }
 
+namespace {
+// node reads its arguments as UTF-8: a file whose name may not be is handed
+// over through a link with an ASCII name beside it, so that its uris still
+// resolve in its own folder.
+class AsciiName {
+public:
+  explicit AsciiName(const std::string& path) : path_(path) {
+    const std::filesystem::path file(path);
+    const std::string name = file.filename().string();
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
+    link_ = file.parent_path() / ("validated-link" + file.extension().string());
+    std::error_code ignored;
+    std::filesystem::remove(link_, ignored);
+    std::filesystem::create_hard_link(file, link_, ignored);
+    path_ = link_.string();
+  }
+  ~AsciiName() {
+    std::error_code ignored;
+    if (!link_.empty()) std::filesystem::remove(link_, ignored);
+  }
+  AsciiName(const AsciiName&) = delete;
+  AsciiName& operator=(const AsciiName&) = delete;
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+  std::filesystem::path link_;
+};
+}  // namespace
+
 ValidatorReport ValidateGltfFile(const std::string& path) {
-  const std::string command = "node " + ShellQuoted(kSourceDir + "/scripts/validate-gltf") + " --json " + ShellQuoted(path);
+  const AsciiName file(path);
+  const std::string command =
+      "node " + ShellQuoted(kSourceDir + "/scripts/validate-gltf") + " --json " + ShellQuoted(file.path());
   const nlohmann::json json = nlohmann::json::parse(RunShellCommand(command).output, nullptr, false);
   ValidatorReport report;
   if (!json.is_object() || !json.contains("issues")) {
