@@ -45,6 +45,7 @@ FormOutcome RoundTripForm(KOVRep& root, const ExportForm& form, const TempDirect
   FormOutcome outcome;
   std::filesystem::create_directory(directory.path() / form.name);
   const std::string path = directory.File(std::string(form.name) + "/" + stem + form.extension);
+  outcome.path = path;
   long before = KOVBaseUnknown::GetLiveObjectCount();
   outcome.exported = exportAs(root, form, path, outcome.messages);
   outcome.leftByExport = KOVBaseUnknown::GetLiveObjectCount() - before;

@@ -26,6 +26,7 @@ struct ExportForm {
 extern const ExportForm kExportForms[3];
 
 struct FormOutcome {
+  std::string path;  // of the output
   bool exported = false;
   bool validated = false;  // false when the validator is not installed
   ValidatorReport report;

@@ -40,7 +40,7 @@ protected:
 TEST_F(DocumentAssembly, OneMeshForTwoOccurrencesOfOneGeometry) {
   core.document.geometryCache[7] = {MakeGeometryBuffer(24, 36, 1)};
   ExportMeshNode& placed = AddNode(7, {0xFF0000FF});
-  const float m[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1000, 0, 0, 1};
+  const double m[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1000, 0, 0, 1};
   placed.SetTransform(m);
   AddNode(7, {0xFF0000FF});
   ASSERT_TRUE(Write());
@@ -257,12 +257,12 @@ TEST_F(DocumentAssembly, ExtensionsUsedWithoutMaterialExtensions) {
 TEST(IsIdentityMatrix, ExactComparison) {
   const struct {
     int element;
-    float value;
+    double value;
     bool identity;
-  } cases[] = {{-1, 0, true},  {1, -0.0f, true}, {12, -0.0f, true},  {0, NAN, false},
-               {15, 2, false}, {14, 1e-30f, false}, {5, 0.99999994f, false}};
+  } cases[] = {{-1, 0, true},  {1, -0.0, true},     {12, -0.0, true},  {0, NAN, false},
+               {15, 2, false}, {14, 1e-300, false}, {5, std::nextafter(1.0, 0.0), false}};
   for (const auto& c : cases) {
-    float m[16];
+    double m[16];
     std::copy(kIdentity, kIdentity + 16, m);
     if (c.element >= 0) m[c.element] = c.value;
     EXPECT_EQ(isIdentityMatrix(m), c.identity) << c.element << " " << c.value;

@@ -46,7 +46,7 @@ const Form kForms[] = {
 void FillDocument(ExportDocument& document, bool withImages = true) {
   document.geometryCache[1] = {MakeGeometryBuffer(24, 36, 1), MakeGeometryBuffer(5, 9, 0)};
   document.geometryCache[2] = {MakeGeometryBuffer(6, 0, 2)};
-  const float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 250, -125.5f, 3, 1};
+  const double shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 250, -125.5, 3, 1};
   for (uint64_t hash : {1, 2, 1}) {
     ExportMeshNode& node = *document.AddMeshNode();
     node.geometryHash = hash;
