@@ -12,7 +12,7 @@
 // one iteration a repetition; the table after the runs gives the medians, the
 // ratios to each peer and each operation's peak memory, measured once in a
 // child process above what the process held before it. For the cases with
-// images, one more row times stb's PNG encoding of the images the module wrote.
+// images, one more row times the PNG encoding of the images the module wrote.
 //
 //   OrbGltfPeersBench [--quick] [Google Benchmark flags]
 // --quick runs small scenes once, to check that the benchmark works.
@@ -21,9 +21,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <assimp/Exporter.hpp>
-#include <assimp/Importer.hpp>
-#include <assimp/scene.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +33,6 @@
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h>
 #include <tiny_gltf.h>
 
 #include "BenchSupport.h"
@@ -45,6 +41,8 @@
 #include "LargeAssembly.h"
 #include "OrbExportToGltf.h"
 #include "OrbGltfReader.h"
+#include "PeerFiles.h"
+#include "PngEncoder.h"
 #include "TexturedScene.h"
 
 namespace {
@@ -93,38 +91,11 @@ SceneHandle moduleImport(const fs::path& path) {
   return SceneHandle(result.root);
 }
 
-bool tinygltfLoad(tinygltf::Model& model, const fs::path& path) {
-  tinygltf::TinyGLTF loader;
-  std::string err, warn;
-  return path.extension() == ".glb" ? loader.LoadBinaryFromFile(&model, &err, &warn, path.string())
-                                    : loader.LoadASCIIFromFile(&model, &err, &warn, path.string());
-}
-
-bool tinygltfWrite(const tinygltf::Model& model, const fs::path& path) {
-  return tinygltf::TinyGLTF().WriteGltfSceneToFile(&model, path.string(), true, true, false, true);
-}
-
-const aiScene* assimpImport(Assimp::Importer& importer, const fs::path& path) {
-  return importer.ReadFile(path.string(), 0);
-}
-
-bool assimpExport(const aiScene& scene, const fs::path& path) {
-  return Assimp::Exporter().Export(&scene, "glb2", path.string()) == AI_SUCCESS;
-}
-
-void appendBytes(void* out, void* data, int size) {
-  auto* bytes = static_cast<std::vector<unsigned char>*>(out);
-  bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-}
-
 // Every decoded image of a model encoded once as PNG, as the module's writer does.
 bool encodeImagesAsPng(const tinygltf::Model& model) {
-  for (const tinygltf::Image& image : model.images) {
-    std::vector<unsigned char> png;
-    if (image.image.empty() ||
-        !stbi_write_png_to_func(&appendBytes, &png, image.width, image.height, image.component, image.image.data(), 0))
-      return false;
-  }
+  EncodedPngImages files(model.images);
+  for (const tinygltf::Image& image : model.images)
+    if (files.Take(&image).empty()) return false;
   return true;
 }
 
@@ -138,11 +109,11 @@ struct Operation {
 std::vector<Operation> operationsOf(Case& c, const tinygltf::Model* moduleOutput) {
   std::vector<Operation> ops = {
       {"import", kModule, [&c] { return moduleImport(c.file) != nullptr; }},
-      {"import", kTinyGltf, [&c] { tinygltf::Model m; return tinygltfLoad(m, c.file); }},
-      {"import", kAssimp, [&c] { Assimp::Importer i; return assimpImport(i, c.file) != nullptr; }},
+      {"import", kTinyGltf, [&c] { tinygltf::Model m; return bench::TinyGltfLoad(m, c.file); }},
+      {"import", kAssimp, [&c] { Assimp::Importer i; return bench::AssimpImport(i, c.file) != nullptr; }},
       {"export", kModule, [&c] { return moduleExport(*c.hostScene, outputPath(c, kModule)); }},
-      {"export", kTinyGltf, [&c] { return tinygltfWrite(c.model, outputPath(c, kTinyGltf)); }},
-      {"export", kAssimp, [&c] { return assimpExport(*c.assimpScene, outputPath(c, kAssimp)); }},
+      {"export", kTinyGltf, [&c] { return bench::TinyGltfWrite(c.model, outputPath(c, kTinyGltf), true, true); }},
+      {"export", kAssimp, [&c] { return bench::AssimpExport(*c.assimpScene, outputPath(c, kAssimp), true); }},
   };
   if (moduleOutput && !moduleOutput->images.empty())
     ops.push_back({"PNG encoding in export", kModule, [moduleOutput] { return encodeImagesAsPng(*moduleOutput); }});
@@ -206,8 +177,8 @@ fs::path largestSample() {
 
 // Loads the case's file into tinygltf and assimp; false when one cannot.
 bool loadPeers(Case& c) {
-  c.assimpScene = assimpImport(c.assimpImporter, c.file);
-  if (!tinygltfLoad(c.model, c.file) || !c.assimpScene) {
+  c.assimpScene = bench::AssimpImport(c.assimpImporter, c.file);
+  if (!bench::TinyGltfLoad(c.model, c.file) || !c.assimpScene) {
     std::printf("%s: a peer cannot load %s; skipped\n", c.name.c_str(), c.file.c_str());
     return false;
   }
@@ -323,7 +294,7 @@ int main(int argc, char** argv) {
   for (auto& c : cases) {
     auto& output = moduleOutputs.emplace_back(std::make_unique<tinygltf::Model>());
     const bool exported = moduleExport(*c->hostScene, outputPath(*c, kModule)) &&
-                          tinygltfLoad(*output, outputPath(*c, kModule));
+                          bench::TinyGltfLoad(*output, outputPath(*c, kModule));
     plan.emplace_back(c.get(), operationsOf(*c, exported ? output.get() : nullptr));
     std::printf("%s: %s, module output %zu meshes, %zu images\n", c->name.c_str(), c->file.c_str(),
                 output->meshes.size(), output->images.size());

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h>
 #include <tiny_gltf.h>
 
 #include "ExportDocument.h"
@@ -32,6 +31,7 @@
 #include "OrbMaterialModel.h"
 #include "OrbMaterialStrings.h"
 #include "OrbTextureFactory.h"
+#include "PngEncoder.h"
 #include "SceneParts.h"
 
 namespace {
@@ -149,22 +149,14 @@ void BM_TranslateMaterial(benchmark::State& state) {
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void appendBytes(void* context, void* data, int size) {
-  auto* bytes = static_cast<std::vector<unsigned char>*>(context);
-  bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-}
-
-// The PNG encoding that tinygltf's image writer runs for each image.
+// The PNG encoding that the writer runs, every image side by side.
 void BM_EncodePng(benchmark::State& state) {
   const tinygltf::Model model = bench::WithoutStandardOutput(translateMaterial);
   std::size_t encoded = 0;
   for (auto _ : state) {
+    EncodedPngImages files(model.images);
     encoded = 0;
-    for (const tinygltf::Image& image : model.images) {
-      std::vector<unsigned char> png;
-      stbi_write_png_to_func(&appendBytes, &png, image.width, image.height, image.component, image.image.data(), 0);
-      encoded += png.size();
-    }
+    for (const tinygltf::Image& image : model.images) encoded += files.Take(&image).size();
   }
   state.counters["png bytes"] = double(encoded);
 }

@@ -13,7 +13,7 @@ DEBIAN_PACKAGES=(
   build-essential cmake ninja-build pkg-config git binutils ca-certificates
   clang libclang-rt-14-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev libassimp-dev
-  libtinygltf-dev nlohmann-json3-dev libstb-dev
+  libtinygltf-dev nlohmann-json3-dev libstb-dev libpng-dev
   assimp-testmodels
   gltfpack
 )

@@ -5,7 +5,9 @@
 //
 // Pointers, hashes and ids are hashed as 8 bytes; a packed colour as its 4
 // bytes, so it does not hash like the same number widened to 64 bits.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace ExportHashDetail {
 constexpr uint64_t kOffsetBasis = 0xcbf29ce484222325ull;
@@ -25,4 +27,18 @@ inline uint64_t Fnv1aHash(const void* address) { return Fnv1aHash(static_cast<ui
 
 constexpr uint64_t HashCombine(uint64_t seed, uint64_t h) {
   return seed ^ (h + 0x9e3779b97f4a7c15ull + (seed << 12) + (seed >> 4));
+}
+
+// A hash of a byte run that is large (packed images): FNV-1a over its 8-byte
+// words, native order, then over the bytes of the last partial word.
+inline uint64_t HashBytes(const unsigned char* bytes, std::size_t size) {
+  uint64_t h = ExportHashDetail::kOffsetBasis;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    h = (h ^ word) * ExportHashDetail::kPrime;
+  }
+  for (; i < size; ++i) h = (h ^ bytes[i]) * ExportHashDetail::kPrime;
+  return h;
 }

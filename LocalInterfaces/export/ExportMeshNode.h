@@ -20,13 +20,14 @@ public:
   // index must be below the number of records.
   PrimitiveRecord& GetPrimitive(std::size_t index) { return primitives[index]; }
   void SetPrimitiveMaterial(std::size_t index, int32_t material) { primitives[index].material = material; }
-  // m is column-major in host units; the translation (12 to 14) is stored in metres.
-  void SetTransform(const float m[16]);
+  // m is column-major in host units; the translation (12 to 14) is stored in
+  // metres. Double precision, so that far placements stay where they are.
+  void SetTransform(const double m[16]);
 
   ExportDocument* document;  // the owner, not owned
   std::vector<PrimitiveRecord> primitives;
   uint64_t geometryHash = 0;
-  float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   bool included = true;
   OrbMaterialApplication* inheritedApplication = nullptr;  // not owned, no reference taken
 };

@@ -46,6 +46,8 @@ public:
   long Export(const KOVUnicodeString& path, KOVRep& rep, const OrbGltfExportSettings& exportSettings);
   // Builds the glTF document from the mesh nodes and writes it (path is UTF-8).
   // False when nothing was written into the document, or when writing failed.
+  // The packed images move into the document's model, so that they are not
+  // held twice while the images are encoded.
   bool WriteGltf(const char* path);
 
   OrbGltfExportSettings settings;

@@ -8,6 +8,9 @@
 // A list that was packed once gives its earlier image: the cache key holds
 // what decides the pixels (texture ids, kinds and positions, multiply-add
 // values, and the values of records without a texture).
+// Lists that pack to the same pixels (one host image under two textures, two
+// slots of equal values) share one image as well: a second cache on the packed
+// bytes, a hash and a full comparison.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -29,6 +32,13 @@ public:
 
   std::map<uint64_t, int> cache;        // only results >= 0
   std::vector<tinygltf::Image> images;  // in order of creation
+
+private:
+  // The image that PackTextures made of the same pixels earlier, or -1.
+  int FindPackedImage(uint64_t pixelHash, const std::vector<unsigned char>& pixels, int width, int height,
+                      int components) const;
+
+  std::multimap<uint64_t, int> packedImages_;  // by the hash of the packed bytes
 };
 
 // Swaps bytes 0 and 2 of each of pixelCount pixels of 3 bytes (4 with alpha)

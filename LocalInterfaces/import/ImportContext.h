@@ -9,6 +9,7 @@
 
 #include <tiny_gltf.h>
 
+#include "IOrbTexturePtr.h"
 #include "ImportMaterialApplication.h"
 #include "KOV4x4Matrix.h"
 
@@ -25,12 +26,16 @@ public:
   ~ImportContext() { ReleaseAll(); }
 
   // One pixel image per glTF image, 8 bits a sample; null for an image without
-  // usable pixels.
-  void ConvertImages(const tinygltf::Model& model);
+  // usable pixels. The images' 8-bit pixels move out of the model into them.
+  void ConvertImages(tinygltf::Model& model);
   // One component (0 red .. 3 alpha) of a converted image as a one-component
   // image, made once per import. The cache keeps the reference; null when the
   // image or the channel does not exist.
   KOVPixelImage* getSingleChannelConvertexTexture(int imageIndex, int channel);
+  // The host texture over image, which shows channel (-1: all) of glTF image
+  // imageIndex: one per image and channel, so that every slot that shows the
+  // same pixels shares it (and the export packs and writes them once).
+  IOrbTexturePtr SharedTexture(int imageIndex, int channel, KOVPixelImage* image);
   // One physically based host material per glTF material, on the material's
   // application.
   void ConvertMaterials(const tinygltf::Model& model);
@@ -65,6 +70,7 @@ public:
   std::vector<ImportMaterialApplication> materialApplications;  // sized once; elements are shared by address
   std::vector<KOVPixelImage*> images;                           // one reference to each
   std::map<std::pair<int, int>, KOVPixelImage*> singleChannelImages;  // by (image, channel); one reference to each
+  std::map<std::pair<int, int>, IOrbTexturePtr> textures;             // by (image, channel -1..3)
 
 private:
   bool SetParameterTexture(OrbMaterial* material, int materialIndex, const tinygltf::Model& model,

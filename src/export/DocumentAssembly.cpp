@@ -15,9 +15,9 @@
 #include "GltfWriter.h"
 #include "KOVCheck.h"
 
-bool isIdentityMatrix(const float m[16]) {
+bool isIdentityMatrix(const double m[16]) {
   for (int i = 0; i < 16; ++i)
-    if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
+    if (m[i] != (i % 5 == 0 ? 1.0 : 0.0)) return false;
   return true;
 }
 
@@ -55,7 +55,7 @@ void MirrorToNegativeScale(ScaledRotation& split) {
 // The split of m's linear part when m is a translation * rotation * scale
 // whose columns are not all of unit length; none for a projective matrix, a
 // shear or a degenerate axis.
-std::optional<ScaledRotation> SplitScaledRotation(const float m[16]) {
+std::optional<ScaledRotation> SplitScaledRotation(const double m[16]) {
   if (m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return std::nullopt;
   ScaledRotation split;
   bool unitColumns = true;
@@ -107,7 +107,7 @@ std::vector<double> QuaternionOf(const double (&u)[3][3]) {
 }
 }  // namespace
 
-void SetNodeTransform(const float m[16], tinygltf::Node& node) {
+void SetNodeTransform(const double m[16], tinygltf::Node& node) {
   if (isIdentityMatrix(m)) return;
   const std::optional<ScaledRotation> split = SplitScaledRotation(m);
   if (!split) {
@@ -279,7 +279,7 @@ bool ExporterCore::WriteGltf(const char* path) {
   for (const auto& meshNode : document.GetMeshNodes()) assembly.AddNode(*meshNode);
   if (!assembly.Finish()) return false;
 
-  model.images = document.textureTranslator.images;
+  model.images = std::move(document.textureTranslator.images);
   NameImageFiles(model.images, path);
   model.asset.version = "2.0";
   model.asset.generator = "OrbGltfExport";

@@ -8,7 +8,7 @@ void ExportMeshNode::AddPrimitive(int32_t geometryIndex, uint32_t color) {
   primitives.push_back({geometryIndex, color, document->materialTranslator.GetColorMaterial(color)});
 }
 
-void ExportMeshNode::SetTransform(const float m[16]) {
+void ExportMeshNode::SetTransform(const double m[16]) {
   for (int i = 0; i < 16; ++i) matrix[i] = m[i];
-  for (int i = 12; i < 15; ++i) matrix[i] = m[i] * 0.001f;
+  for (int i = 12; i < 15; ++i) matrix[i] = m[i] * 0.001;
 }

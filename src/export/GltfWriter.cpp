@@ -2,9 +2,9 @@
 // serialises the same document with the same functions, so the JSON comes
 // from there and goes out through the module's steps: the model's buffer holds
 // no bytes (they stay in the geometry arrays and are streamed into the .bin or
-// the BIN chunk) and is described in the JSON afterwards, and images go through
-// tinygltf's own image writer with the output's directory and the caller's
-// embedding choice.
+// the BIN chunk) and is described in the JSON afterwards, and images, encoded
+// beforehand, are embedded or written beside the output through the export's
+// own file step, by the caller's choice.
 #include "GltfWriter.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "BufferSegments.h"
 #include "ByteSink.h"
 #include "ExportOutput.h"
+#include "PngEncoder.h"
 
 namespace {
 // A file directly under the root keeps the root as its directory.
@@ -94,27 +95,40 @@ bool WriteImageWholeFile(std::string*, const std::string& path, const std::vecto
   return WriteImageFile(path, bytes, *static_cast<ExportFiles*>(files));
 }
 
-// tinygltf's default image writer with what its file writer would give it, its
-// files going through the export's own file step; a failed image fails the
-// whole write.
+// What tinygltf's file writer would give its default image writer, its files
+// going through the export's own file step, and the encoded images; a failed
+// image fails the whole write.
 struct ImageOutput {
-  ImageOutput(std::string directory, bool embedImages, ExportFiles& files)
+  ImageOutput(std::string directory, bool embedImages, const std::vector<tinygltf::Image>& images, ExportFiles& files)
       : directory(std::move(directory)),
         embedImages(embedImages),
+        encoded(images),
         fileSystem{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &tinygltf::ReadWholeFile, &WriteImageWholeFile,
                    &files} {}
   std::string directory;
   bool embedImages;
+  EncodedPngImages encoded;
   tinygltf::FsCallbacks fileSystem;
   bool failed = false;
 };
 
+bool PlaceImage(ImageOutput& images, const std::string& fileName, const tinygltf::Image* image, std::string* uri) {
+  const std::vector<unsigned char> png = images.encoded.Take(image);
+  if (png.empty()) return false;  // an encoded file is never empty
+  if (images.embedImages) {
+    *uri = PngDataUri(png);
+    return true;
+  }
+  std::string error;
+  if (!images.fileSystem.WriteWholeFile(&error, JoinPath(images.directory, fileName), png, images.fileSystem.user_data))
+    return false;
+  return true;
+}
+
 bool WriteImage(const std::string*, const std::string* fileName, const tinygltf::Image* image, bool,
                 std::string* uri, void* output) {
   auto& images = *static_cast<ImageOutput*>(output);
-  const std::string name = FileNameOfUri(*fileName);
-  const bool written =
-      tinygltf::WriteImageData(&images.directory, &name, image, images.embedImages, uri, &images.fileSystem);
+  const bool written = PlaceImage(images, FileNameOfUri(*fileName), image, uri);
   if (!written) images.failed = true;
   if (written && !images.embedImages) *uri = *fileName;
   return written;
@@ -239,7 +253,7 @@ bool WriteGltfDocument(tinygltf::Model& model, const BufferSegments& buffer, con
   const bool externalBuffer = !writeBinary && !embedBuffers;
   ExportFiles files;
   if (externalBuffer && !SerializeGltfBufferData(buffer, BinFilePath(path), files)) return false;
-  ImageOutput images(OutputDirectory(path), embedImages, files);
+  ImageOutput images(OutputDirectory(path), embedImages, model.images, files);
   tinygltf::TinyGLTF writer;
   writer.SetImageWriter(&WriteImage, &images);
   const bool written = writeBinary ? WriteGlb(writer, model, buffer, path, images, files)

@@ -81,8 +81,8 @@ void setTransform(const OrbSGObserver& observer, const OrbSGLeafFeatures& record
   if (!handler || !record.matrix) return;
   OrbMatrixPool& pool = handler->GetMatrixPool();
   if (record.matrix->matrixIndex >= pool.GetSize()) return;
-  float m[16] = {};
-  pool.GetMatrix(record.matrix->matrixIndex).GetMatrixInFloat(m);
+  double m[16] = {};
+  pool.GetMatrix(record.matrix->matrixIndex).GetElements(m);
   meshNode.SetTransform(m);
 }
 

@@ -300,7 +300,23 @@ int TextureTranslator::PackTextures(const std::vector<PackInfo>& packInfos) {
   }
   inHand.clear();
 
-  return AddImage(std::move(pixels), maxWidth, maxHeight, GlFormatOf(numOutputChannels), kGlUnsignedByte);
+  const uint64_t pixelHash = HashBytes(pixels.data(), pixels.size());
+  if (const int same = FindPackedImage(pixelHash, pixels, maxWidth, maxHeight, numOutputChannels); same >= 0)
+    return same;
+  const int index = AddImage(std::move(pixels), maxWidth, maxHeight, GlFormatOf(numOutputChannels), kGlUnsignedByte);
+  packedImages_.emplace(pixelHash, index);
+  return index;
+}
+
+int TextureTranslator::FindPackedImage(uint64_t pixelHash, const std::vector<unsigned char>& pixels, int width,
+                                       int height, int components) const {
+  const auto [first, last] = packedImages_.equal_range(pixelHash);
+  for (auto candidate = first; candidate != last; ++candidate) {
+    const tinygltf::Image& image = images[std::size_t(candidate->second)];
+    if (image.width == width && image.height == height && image.component == components && image.image == pixels)
+      return candidate->second;
+  }
+  return -1;
 }
 
 int TextureTranslator::AddImage(std::vector<unsigned char> pixels, int width, int height, int glFormat, int pixelType) {

@@ -1,9 +1,11 @@
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "ImportContext.h"
 #include "ImportMessages.h"
 #include "ImportPixelImage.h"
+#include "OrbTextureFactory.h"
 
 ImportPixelImage::~ImportPixelImage() = default;
 
@@ -40,9 +42,10 @@ unsigned char* highBytes(const tinygltf::Image& image, KOVPixelImageFormat forma
   return pixels;
 }
 
-// A new 8-bit pixel image with pixels of its own (the model's bytes go when
-// Open returns), or null, with an error, when the image has no usable pixels.
-KOVPixelImage* newPixelImage(const tinygltf::Image& image, std::size_t index) {
+// A new 8-bit pixel image with pixels of its own: 8-bit bytes move out of the
+// model (whose bytes go when Open returns), 16-bit ones leave their high
+// bytes. Null, with an error, when the image has no usable pixels.
+KOVPixelImage* newPixelImage(tinygltf::Image& image, std::size_t index) {
   if (image.bits != 8 && image.bits != 16 && !image.image.empty()) {
     ImportError("OrbGltfReader Error: Image loading does not yet support %d bits!\n", image.bits);
     return nullptr;
@@ -54,16 +57,15 @@ KOVPixelImage* newPixelImage(const tinygltf::Image& image, std::size_t index) {
   }
   if (image.bits == 16) return new ImportPixelImage(image.width, image.height, format, highBytes(image, format),
                                                     KOVPixelsAdopted);
-  return new ImportPixelImage(image.width, image.height, format, const_cast<unsigned char*>(image.image.data()),
-                              KOVPixelsCopied);
+  return new ImportPixelImage(image.width, image.height, format, std::exchange(image.image, {}));
 }
 }  // namespace
 
-void ImportContext::ConvertImages(const tinygltf::Model& model) {
+void ImportContext::ConvertImages(tinygltf::Model& model) {
   ImportProgress("Converting %zd Images:\n", model.images.size());
   images.assign(model.images.size(), nullptr);
   for (std::size_t j = 0; j < model.images.size(); ++j) {
-    const tinygltf::Image& image = model.images[j];
+    tinygltf::Image& image = model.images[j];
     ImportProgress("  Processing image %zd: %dx%d (%d bits; %d component) %zd datasize\n", j, image.width,
                    image.height, image.bits, image.component, image.image.size());
     images[j] = newPixelImage(image, j);
@@ -89,4 +91,10 @@ KOVPixelImage* ImportContext::getSingleChannelConvertexTexture(int imageIndex, i
   KOVPixelImage* extract = new ImportPixelImage(width, height, KOVPixelL8, pixels, KOVPixelsAdopted);
   singleChannelImages.emplace(key, extract);
   return extract;
+}
+
+IOrbTexturePtr ImportContext::SharedTexture(int imageIndex, int channel, KOVPixelImage* image) {
+  IOrbTexturePtr& texture = textures[{imageIndex, channel}];
+  if (!texture) texture = OrbTextureFactory::CreateTexture(image, true, true);
+  return texture;
 }

@@ -9,7 +9,6 @@
 #include "KOVPixelImage.h"
 #include "OrbMaterial.h"
 #include "OrbMaterialModel.h"
-#include "OrbTextureFactory.h"
 
 namespace {
 double numberOf(const tinygltf::Value& value) {
@@ -175,7 +174,7 @@ bool ImportContext::SetParameterTexture(OrbMaterial* material, int materialIndex
                                         const tinygltf::TextureInfo& texture, int parameterIndex, int channel) {
   KOVPixelImage* image = TextureImage(materialIndex, model, texture.index, channel);
   if (!image) return false;
-  material->SetParameterTexture(parameterIndex, OrbTextureFactory::CreateTexture(image, true, true));
+  material->SetParameterTexture(parameterIndex, SharedTexture(model.textures[texture.index].source, channel, image));
   ApplyTextureTransform(materialIndex, texture, parameterIndex);
   if (const int sampler = model.textures[texture.index].sampler; sampler >= 0)
     ApplySampler(material, parameterIndex, model.samplers[sampler]);

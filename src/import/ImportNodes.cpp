@@ -141,4 +141,5 @@ void ImportContext::ReleaseAll() {
   images.clear();
   for (const auto& [key, image] : singleChannelImages) image->Release();
   singleChannelImages.clear();
+  textures.clear();
 }

@@ -14,6 +14,10 @@
 // left alive; when the file itself is valid glTF, also on any round-trip
 // difference. Files broken on purpose may differ after the round trip: the
 // table shows how much.
+//
+// A round trip repeats a loss of the first import unchanged, so each output is
+// also judged against the original file, both seen through the tests' own
+// reference reader (ReferenceCompare.h), and so is the first import's geometry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +31,7 @@
 #include <sstream>
 
 #include "ImportRun.h"
+#include "ReferenceCompare.h"
 #include "RoundTrip.h"
 
 namespace {
@@ -96,6 +101,7 @@ struct Row {
   std::string validator[3] = {"-", "-", "-"};  // errors/warnings of each output form
   std::set<std::string> issues;                // the codes of the outputs' errors and warnings
   std::size_t differences = 0;
+  std::size_t againstOriginal = 0;  // differences from the original file, seen through the reference reader
   std::string firstDifference = "-";
   std::map<std::string, std::size_t> knownLosses;
   double seconds = 0;
@@ -108,7 +114,7 @@ struct Row {
     if (loaded.starts_with("skipped")) return "not swept";
     if (loaded != "yes") return "fails cleanly";
     if (occurrences == 0) return "nothing to export";
-    if (differences > 0) return "differs (invalid input)";
+    if (differences + againstOriginal > 0) return "differs (invalid input)";
     return inputErrorsPassedOn ? "ok, input errors passed on" : "ok";
   }
 };
@@ -133,6 +139,32 @@ std::set<std::string> passedOnErrors(const ValidatorReport& input) {
   return codes;
 }
 
+// Differences from the original; a valid file fails on any.
+void judgeAgainstOriginal(const RoundTripDifferences& differences, const std::string& what, Row& row) {
+  row.againstOriginal += differences.count;
+  for (const auto& [loss, count] : differences.knownLosses) row.knownLosses[loss] += count;
+  if (differences.count == 0) return;
+  if (row.firstDifference == "-") row.firstDifference = what + " against the original: " + differences.lines[0];
+  if (!row.inputValid) return;
+  std::string text = what + ": " + std::to_string(differences.count) + " differences from the original file:";
+  for (const std::string& line : differences.lines) text += "\n  " + line;
+  row.faults.push_back(text);
+}
+
+// What the reference reader sees of the original, and the first import's
+// triangles against it.
+ReferenceScene readOriginal(const SweptFile& file, const std::vector<Occurrence>& first, Row& row) {
+  ReferenceScene original = ReadReferenceScene(file.path.string());
+  if (!original.loaded) {
+    RoundTripDifferences unread;
+    unread.Add("the reference reader cannot load it: " + original.error);
+    judgeAgainstOriginal(unread, "reference", row);
+    return original;
+  }
+  judgeAgainstOriginal(CompareImportWithFile(original, first), "import", row);
+  return original;
+}
+
 void sweepLoaded(KOV3DBagRep& root, const SweptFile& file, Row& row) {
   const std::vector<Occurrence> first = FlattenOccurrences(root);
   row.occurrences = first.size();
@@ -141,6 +173,7 @@ void sweepLoaded(KOV3DBagRep& root, const SweptFile& file, Row& row) {
   row.inputValid = input.ran && input.errors == 0;
   const std::set<std::string> passedOn = passedOnErrors(input);
   if (first.empty()) return;
+  const ReferenceScene original = readOriginal(file, first, row);
   const TempDirectory directory;
   for (int f = 0; f < 3; ++f) {
     const FormOutcome outcome =
@@ -157,6 +190,8 @@ void sweepLoaded(KOV3DBagRep& root, const SweptFile& file, Row& row) {
       row.firstDifference = std::string(kExportForms[f].name) + ": " + outcome.differences.lines[0];
     for (const std::string& fault : OutcomeFaults(outcome, passedOn, row.inputValid))
       row.faults.push_back(std::string(kExportForms[f].name) + ": " + fault);
+    if (outcome.exported && original.loaded)
+      judgeAgainstOriginal(CompareWithOriginal(original, ReadReferenceScene(outcome.path)), kExportForms[f].name, row);
   }
 }
 
@@ -188,6 +223,13 @@ std::string seconds(double value) {
   return text;
 }
 
+// Messages may hold line breaks and tabs, which would break the table.
+std::string oneLine(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
+  return text;
+}
+
 std::vector<std::string> cells(const Row& row) {
   std::string issues, losses;
   for (const std::string& code : row.issues) issues += (issues.empty() ? "" : ",") + code;
@@ -203,15 +245,17 @@ std::vector<std::string> cells(const Row& row) {
           row.validator[2],
           issues.empty() ? "-" : issues,
           std::to_string(row.differences),
+          std::to_string(row.againstOriginal),
           losses.empty() ? "-" : losses,
           row.Verdict(),
           seconds(row.seconds),
-          row.firstDifference};
+          oneLine(row.firstDifference)};
 }
 
-const std::vector<std::string> kHeader = {"file",         "loaded",       "input",   "occurrences",     "triangles",
-                                          "gltf e/w",     "embedded e/w", "glb e/w", "output issues",   "differences",
-                                          "known losses", "verdict",      "seconds", "first difference"};
+const std::vector<std::string> kHeader = {"file",          "loaded",      "input",           "occurrences",
+                                          "triangles",     "gltf e/w",    "embedded e/w",    "glb e/w",
+                                          "output issues", "differences", "vs original",     "known losses",
+                                          "verdict",       "seconds",     "first difference"};
 
 void printTable(const std::vector<Row>& rows) {
   std::vector<std::vector<std::string>> table = {kHeader};

@@ -10,7 +10,9 @@
 // other one under an output name that a uri cannot carry as it is; every output
 // must pass the validator (0 errors, no warning but those the module causes on
 // purpose), import again with the same triangles in the same places, and leave
-// no host object behind.
+// no host object behind; read by the tests' reference reader, every output
+// must hold the scene's triangles in glTF's frame, faces of an explicit colour
+// (without material or override colour) showing it as their base colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +28,7 @@
 #include "OrbMappingOperatorInfo.h"
 #include "OrbMaterialStrings.h"
 #include "OutputNames.h"
+#include "ReferenceCompare.h"
 #include "RoundTrip.h"
 #include "SceneParts.h"
 
@@ -281,6 +284,9 @@ TEST_P(RandomSceneExport, ValidatesAndImportsBackWithTheSameTriangles) {
         return CompareTriangleSets(first, FlattenOccurrences(second));
       });
       for (const std::string& fault : OutcomeFaults(outcome, {}, true)) ADD_FAILURE() << fault;
+      if (!outcome.exported) continue;
+      const RoundTripDifferences read = CompareExportWithHost(first, ReadReferenceScene(outcome.path));
+      for (const std::string& line : read.lines) ADD_FAILURE() << "read by the reference reader: " << line;
     }
   }
   EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);

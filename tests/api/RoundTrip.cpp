@@ -45,10 +45,12 @@ FormOutcome RoundTripForm(KOVRep& root, const ExportForm& form, const TempDirect
   FormOutcome outcome;
   std::filesystem::create_directory(directory.path() / form.name);
   const std::string path = directory.File(std::string(form.name) + "/" + stem + form.extension);
+  outcome.path = path;
   long before = KOVBaseUnknown::GetLiveObjectCount();
   outcome.exported = exportAs(root, form, path, outcome.messages);
   outcome.leftByExport = KOVBaseUnknown::GetLiveObjectCount() - before;
   if (!outcome.exported) return outcome;
+  outcome.repeatedImages = RepeatedFiles(directory.path() / form.name);
   if (ValidatorAvailable()) {
     outcome.validated = true;
     outcome.report = ValidateGltfFile(path);
@@ -64,6 +66,14 @@ FormOutcome RoundTripForm(KOVRep& root, const ExportForm& form, const TempDirect
   return outcome;
 }
 
+int RepeatedFiles(const std::filesystem::path& folder) {
+  std::set<std::vector<unsigned char>> contents;
+  int repeated = 0;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file() && !contents.insert(ReadFileBytes(entry.path())).second) ++repeated;
+  return repeated;
+}
+
 const char* WhyTheModuleWarns(const std::string& code) {
   for (const WarningOnPurpose& warning : kWarningsOnPurpose)
     if (code == warning.code) return warning.reason;
@@ -76,6 +86,8 @@ std::vector<std::string> OutcomeFaults(const FormOutcome& outcome, const std::se
   std::vector<std::string> faults;
   if (outcome.leftByExport != 0)
     faults.push_back(std::to_string(outcome.leftByExport) + " host objects left by the export");
+  if (outcome.repeatedImages != 0)
+    faults.push_back(std::to_string(outcome.repeatedImages) + " image files repeat another's bytes");
   if (outcome.validated && !outcome.report.ran) faults.push_back(outcome.report.text);
   for (const std::string& code : outcome.report.errorCodes)
     if (!passedOn.count(code)) {

@@ -1,6 +1,7 @@
 #pragma once
 // One export of a host hierarchy in each output form, each output validated,
 // imported again and compared with the hierarchy it came from.
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@ struct ExportForm {
 extern const ExportForm kExportForms[3];
 
 struct FormOutcome {
+  std::string path;  // of the output
   bool exported = false;
   bool validated = false;  // false when the validator is not installed
   ValidatorReport report;
@@ -32,6 +34,9 @@ struct FormOutcome {
   RoundTripDifferences differences;
   // Host objects alive after the export and after the second import, beyond those before.
   long leftByExport = 0, leftByImport = 0;
+  // Image files beside the output with the same bytes as another (the encoder
+  // gives equal pixels equal bytes): an image the export wrote twice.
+  int repeatedImages = 0;
   std::string messages;  // what the export or the second import said when it failed
 };
 
@@ -53,7 +58,7 @@ extern const WarningOnPurpose kWarningsOnPurpose[3];
 const char* WhyTheModuleWarns(const std::string& code);
 
 // What is wrong with an outcome (nothing when all is well): an export that
-// failed, host objects left alive, a validator error, a validator warning not
+// failed, host objects left alive, an image written twice, a validator error, a validator warning not
 // caused on purpose, an output that does not import, and, when compared,
 // round-trip differences.
 //
@@ -62,4 +67,9 @@ const char* WhyTheModuleWarns(const std::string& code);
 std::vector<std::string> OutcomeFaults(const FormOutcome& outcome, const std::set<std::string>& passedOn,
                                        bool compared);
 
+}  // namespace orbtest
+
+namespace orbtest {
+// The files of folder whose bytes equal those of another file there.
+int RepeatedFiles(const std::filesystem::path& folder);
 }  // namespace orbtest

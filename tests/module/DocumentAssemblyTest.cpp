@@ -41,7 +41,7 @@ protected:
 TEST_F(DocumentAssembly, OneMeshForTwoOccurrencesOfOneGeometry) {
   core.document.geometryCache[7] = {MakeGeometryBuffer(24, 36, 1)};
   ExportMeshNode& placed = AddNode(7, {0xFF0000FF});
-  const float m[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1000, 0, 0, 1};
+  const double m[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1000, 0, 0, 1};
   placed.SetTransform(m);
   AddNode(7, {0xFF0000FF});
   ASSERT_TRUE(Write());
@@ -219,14 +219,16 @@ TEST_F(DocumentAssembly, RecordNamingNoCachedBufferIsReportedAndSkipped) {
   EXPECT_EQ(model().nodes.size(), 2u);  // the node without drawable primitive is left out
 }
 
-TEST_F(DocumentAssembly, ImagesAreCopiedFromTheTextureTranslator) {
+TEST_F(DocumentAssembly, ImagesMoveFromTheTextureTranslator) {
   core.document.geometryCache[1] = {MakeGeometryBuffer(3, 3, 1)};
   AddNode(1, {0xFF000000});
-  core.document.textureTranslator.images = {MakePngImage(2, 2), MakePngImage(1, 3)};
+  const std::vector<tinygltf::Image> images = {MakePngImage(2, 2), MakePngImage(1, 3)};
+  core.document.textureTranslator.images = images;
   ASSERT_TRUE(Write());
   ASSERT_EQ(model().images.size(), 2u);
   EXPECT_EQ(model().images[1].height, 3);
-  EXPECT_EQ(core.document.textureTranslator.images.size(), 2u);
+  for (std::size_t i = 0; i < images.size(); ++i) EXPECT_EQ(model().images[i].image, images[i].image) << i;
+  EXPECT_TRUE(core.document.textureTranslator.images.empty());  // held once
   EXPECT_EQ(model().images[1].uri, "scene_1.png");
   EXPECT_EQ(directory.FileNames(),
             (std::vector<std::string>{"scene.bin", "scene.gltf", "scene_0.png", "scene_1.png"}));
@@ -256,12 +258,12 @@ TEST_F(DocumentAssembly, ExtensionsUsedWithoutMaterialExtensions) {
 TEST(IsIdentityMatrix, ExactComparison) {
   const struct {
     int element;
-    float value;
+    double value;
     bool identity;
-  } cases[] = {{-1, 0, true},  {1, -0.0f, true}, {12, -0.0f, true},  {0, NAN, false},
-               {15, 2, false}, {14, 1e-30f, false}, {5, 0.99999994f, false}};
+  } cases[] = {{-1, 0, true},  {1, -0.0, true},     {12, -0.0, true},  {0, NAN, false},
+               {15, 2, false}, {14, 1e-300, false}, {5, std::nextafter(1.0, 0.0), false}};
   for (const auto& c : cases) {
-    float m[16];
+    double m[16];
     std::copy(kIdentity, kIdentity + 16, m);
     if (c.element >= 0) m[c.element] = c.value;
     EXPECT_EQ(isIdentityMatrix(m), c.identity) << c.element << " " << c.value;

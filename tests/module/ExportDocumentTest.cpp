@@ -48,16 +48,17 @@ TEST(ExportMeshNode, StartsEmptyAndIncluded) {
 TEST(ExportMeshNode, SetTransformScalesOnlyTheTranslationToMetres) {
   ExportDocument document;
   ExportMeshNode& node = *document.AddMeshNode();
-  const float m[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 2, 0, 1000, -2000, 500, 3};
+  const double m[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 2, 0, 1000, -2000, 500, 3};
   node.SetTransform(m);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(node.matrix[i], m[i]) << i;
   EXPECT_EQ(node.matrix[12], 1.0f);
   EXPECT_EQ(node.matrix[13], -2.0f);
   EXPECT_EQ(node.matrix[14], 0.5f);
   EXPECT_EQ(node.matrix[15], 3.0f);
-  const float odd[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 123.456f, 0, 0, 1};
-  node.SetTransform(odd);
-  EXPECT_EQ(node.matrix[12], 123.456f * 0.001f);  // single precision, as a float product
+  // A placement 5678.9 km out keeps its millimetres.
+  const double far[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5678901234.5, 0, 0, 1};
+  node.SetTransform(far);
+  EXPECT_DOUBLE_EQ(node.matrix[12], 5678901.2345);
 }
 
 TEST(ExportMeshNode, PrimitivesTakeTheirColourMaterial) {

@@ -1,6 +1,6 @@
-// The writer: the same bytes as tinygltf's own file writer, the .bin path, the
-// in-memory entries, failed writes reported as failures, and a failed export
-// that leaves nothing behind.
+// The writer: the same bytes as tinygltf's own file writer (images: the same
+// pixels), the .bin path, the in-memory entries, failed writes reported as
+// failures, and a failed export that leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,10 +42,10 @@ const Form kForms[] = {
 };
 
 // Two geometries, one shared by two placed occurrences, colour materials, two images.
-void FillDocument(ExportDocument& document) {
+void FillDocument(ExportDocument& document, bool withImages = true) {
   document.geometryCache[1] = {MakeGeometryBuffer(24, 36, 1), MakeGeometryBuffer(5, 9, 0)};
   document.geometryCache[2] = {MakeGeometryBuffer(6, 0, 2)};
-  const float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 250, -125.5f, 3, 1};
+  const double shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 250, -125.5, 3, 1};
   for (uint64_t hash : {1, 2, 1}) {
     ExportMeshNode& node = *document.AddMeshNode();
     node.geometryHash = hash;
@@ -53,7 +53,7 @@ void FillDocument(ExportDocument& document) {
     if (hash == 1) node.AddPrimitive(1, 0x80102030);
     node.SetTransform(shifted);
   }
-  document.textureTranslator.images = {MakePngImage(2, 2), MakePngImage(3, 1)};
+  if (withImages) document.textureTranslator.images = {MakePngImage(2, 2), MakePngImage(3, 1)};
 }
 
 // The document as tinygltf's writer takes it: the buffer's bytes in the model.
@@ -74,8 +74,8 @@ bool WriteWithTinyGltf(const tinygltf::Model& model, const std::string& path, co
 
 class GltfWriter : public testing::TestWithParam<Form> {
 protected:
-  bool Export(const std::string& path) {
-    FillDocument(core.document);
+  bool Export(const std::string& path, bool withImages = true) {
+    FillDocument(core.document, withImages);
     core.settings = GetParam().settings;
     return core.WriteGltf(path.c_str());
   }
@@ -83,13 +83,31 @@ protected:
   TempDirectory ours, theirs;
 };
 
-TEST_P(GltfWriter, WritesWhatTinyGltfsFileWriterWrites) {
-  ASSERT_TRUE(Export(ours.File(GetParam().fileName)));
+TEST_P(GltfWriter, WritesWhatTinyGltfsFileWriterWritesForADocumentWithoutImages) {
+  ASSERT_TRUE(Export(ours.File(GetParam().fileName), false));
   ASSERT_TRUE(WriteWithTinyGltf(WithJoinedBuffer(core.document), theirs.File(GetParam().fileName), GetParam().settings));
   const std::vector<std::string> names = theirs.FileNames();
   ASSERT_EQ(ours.FileNames(), names);
   for (const std::string& name : names)
     EXPECT_EQ(ReadFileBytes(ours.path() / name), ReadFileBytes(theirs.path() / name)) << name;
+}
+
+// The images have an encoder of their own: the files read back as tinygltf's
+// do, image pixels included, and only an embedded image's data differs.
+TEST_P(GltfWriter, WritesWhatTinyGltfsFileWriterWritesWithImagesOfTheSamePixels) {
+  const std::string fileName = GetParam().fileName;
+  ASSERT_TRUE(Export(ours.File(fileName)));
+  ASSERT_TRUE(WriteWithTinyGltf(WithJoinedBuffer(core.document), theirs.File(fileName), GetParam().settings));
+  ASSERT_EQ(ours.FileNames(), theirs.FileNames());
+  tinygltf::Model loaded = LoadWrittenModel(ours.File(fileName), GetParam().settings.writeBinary);
+  tinygltf::Model reference = LoadWrittenModel(theirs.File(fileName), GetParam().settings.writeBinary);
+  ASSERT_EQ(loaded.images.size(), 2u);
+  ASSERT_EQ(reference.images.size(), 2u);
+  for (std::size_t i = 0; i < loaded.images.size(); ++i) {
+    EXPECT_EQ(loaded.images[i].image, core.document.model->images[i].image) << "image " << i;
+    if (GetParam().settings.embedImages) loaded.images[i].uri = reference.images[i].uri;
+  }
+  EXPECT_TRUE(loaded == reference);
 }
 
 TEST_P(GltfWriter, PassesTheValidator) {
@@ -130,7 +148,10 @@ TEST_P(GltfWriter, InMemoryEntriesHoldTheBytesOfTheFiles) {
     const InMemoryExportScope inMemory;
     ASSERT_TRUE(Export(path));
   }
-  ASSERT_TRUE(WriteWithTinyGltf(WithJoinedBuffer(core.document), theirs.File(GetParam().fileName), GetParam().settings));
+  ExporterCore onDisk;
+  FillDocument(onDisk.document);
+  onDisk.settings = GetParam().settings;
+  ASSERT_TRUE(onDisk.WriteGltf(theirs.File(GetParam().fileName).c_str()));
   std::vector<std::string> expected;
   if (!GetParam().settings.writeBinary && !GetParam().settings.embedBuffers) expected.push_back(ours.File("scene.bin"));
   expected.push_back(path);

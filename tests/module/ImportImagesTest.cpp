@@ -83,6 +83,24 @@ TEST(ImportImages, SixteenBitSamplesKeepTheirHighByte) {
   EXPECT_EQ(pixelsOf(*context.images[0]), (std::vector<unsigned char>{0x12, 0xff, 0x00, 0xab, 0x80, 0x7f}));
 }
 
+// The decoder's buffer becomes the host image's, so the pixels are not held twice.
+TEST(ImportImages, EightBitPixelsMoveOutOfTheModelUncopied) {
+  const long before = KOVBaseUnknown::GetLiveObjectCount();
+  {
+    ImportContext context;
+    tinygltf::Model model;
+    const std::vector<unsigned char> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    model.images = {decoded(2, 2, 3, 8, bytes)};
+    const unsigned char* decodedBytes = model.images[0].image.data();
+    context.ConvertImages(model);
+    ASSERT_NE(context.images[0], nullptr);
+    EXPECT_EQ(context.images[0]->GetPixelsToRead(), decodedBytes);
+    EXPECT_TRUE(model.images[0].image.empty());
+    EXPECT_EQ(pixelsOf(*context.images[0]), bytes);
+  }
+  EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
+}
+
 TEST(ImportImages, ImagesWithoutUsablePixelsAreNoImages) {
   struct Case {
     const char* name;

@@ -304,3 +304,33 @@ TEST(ImportMaterials, ApplicationsMapSlotOneOntoTheDefaultSet) {
   }
   EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
 }
+
+// Slots that show the same pixels share one host texture, so that an export
+// packs and writes them once; the sampler stays the slot's own.
+TEST(ImportMaterials, SlotsOfOneImageAndChannelShareAHostTexture) {
+  GltfFixture f = texturedDocument({{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}},
+                                    {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 2}}}}}},
+                                    {{"pbrMetallicRoughness", {{"metallicRoughnessTexture", {{"index", 2}}}}},
+                                     {"emissiveTexture", {{"index", 0}}}}});
+  f.doc["textures"].push_back({{"source", 0}});  // image 0 again, without a sampler
+  const Converted converted(f);
+  EXPECT_EQ(converted.messages, "");
+  const auto texture = [&](int material, const char* name) {
+    const OrbMaterial& m = converted.Material(material);
+    IOrbTexturePtr t;
+    m.GetParameterTexture(orbtest::ParameterOf(m, name), t);
+    return t;
+  };
+  const IOrbTexturePtr whole = texture(0, g_albedo);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(texture(1, g_albedo), whole);
+  EXPECT_EQ(texture(2, g_emissionColor), whole);
+  const IOrbTexturePtr metallic = texture(2, g_metallic), roughness = texture(2, g_roughness);
+  ASSERT_TRUE(metallic);
+  ASSERT_TRUE(roughness);
+  EXPECT_NE(metallic, whole);
+  EXPECT_NE(metallic, roughness);
+  EXPECT_EQ(converted.context.textures.size(), 3u);
+  EXPECT_EQ(orbtest::SamplerOf(converted.Material(0), g_albedo).magFilter, OrbTextureFilterNearest);
+  EXPECT_EQ(orbtest::SamplerOf(converted.Material(1), g_albedo).magFilter, OrbTextureFilterLinear);
+}

@@ -20,7 +20,7 @@
 
 namespace {
 using namespace orbtest;
-using Matrix = std::array<float, 16>;
+using Matrix = std::array<double, 16>;
 
 // translation * turn about axis by degrees * scale, column-major, built in double.
 Matrix Placed(std::array<double, 3> axis, double degrees, std::array<double, 3> scale,

@@ -174,8 +174,8 @@ TEST_P(SampleAssemblyExport, PlacesEveryPartInMetresWithYUp) {
       EXPECT_NEAR(box.high[c], expected[n].high[c], 1e-6);
     }
   }
-  // The first bracket only moves, by 10 millimetres scaled in single precision.
-  EXPECT_EQ(m.nodes[1].matrix, (std::vector<double>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 10 * 0.001f, 0, 1}));
+  // The first bracket only moves, by 10 millimetres.
+  EXPECT_EQ(m.nodes[1].matrix, (std::vector<double>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 10 * 0.001, 0, 1}));
 }
 
 TEST_P(SampleAssemblyExport, SharesMeshesAndWritesEachGeometryOnce) {

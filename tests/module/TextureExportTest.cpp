@@ -187,7 +187,7 @@ TEST(TexturedExports, TextureTransformsComeBackFromTheImport) {
     TempDirectory directory;
     TexturedTile document(MakeTexture(1, 1, KOVPixelRGB8, {9, 9, 9}), uv);
     ASSERT_TRUE(document.Write(directory.File("turned.gltf"), Settings(false, false, false)));
-    const tinygltf::Model model = LoadWrittenModel(directory.File("turned.gltf"), false);
+    tinygltf::Model model = LoadWrittenModel(directory.File("turned.gltf"), false);
     const tinygltf::Value& transform =
         model.materials.at(1).pbrMetallicRoughness.baseColorTexture.extensions.at("KHR_texture_transform");
     EXPECT_NEAR(transform.Get("rotation").GetNumberAsDouble(), -uv.rotation, 1e-6);

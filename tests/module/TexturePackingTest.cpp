@@ -266,25 +266,44 @@ TEST_F(TexturePacking, AListPackedOnceGivesItsImageAgain) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(translator.images.size(), 1u);
 
-  // Whatever can change the pixels makes another image: position, kind,
+  // Whatever changes the pixels makes another image: position, kind,
   // multiply-add, texture, and value (it replaces pixels that cannot be read).
-  PackInfo otherMul = Colour(a), otherAdd = Scalar(b), otherValue = Scalar(b),
+  PackInfo otherMul = Colour(a), otherAdd = Scalar(b), otherValue = Scalar(b), clippedMul = Colour(a),
            untextured = Colour(IOrbTexturePtr::kNullPtr);
-  otherMul.mul[2] = 3;
+  otherMul.mul[1] = 0.25f;
   otherAdd.add[0] = 0.5f;
   otherValue.value[0] = 0.1f;
+  clippedMul.mul[2] = 3;  // 30 / 255 * 3 - 0.5 clips to 0 as with 2
   const std::vector<PackInfo> variants[] = {
-      {Scalar(b), Colour(a)}, {Normal(a), Scalar(b)},  {otherMul, Scalar(b)},   {Colour(a), otherAdd},
-      {Colour(b), Scalar(a)}, {untextured, Scalar(b)}, {Colour(a), otherValue},
+      {Scalar(b), Colour(a)}, {Normal(a), Scalar(b)}, {otherMul, Scalar(b)},
+      {Colour(a), otherAdd},  {Colour(b), Scalar(a)}, {untextured, Scalar(b)},
   };
   testing::internal::CaptureStdout();
-  for (std::size_t i = 0; i < std::size(variants); ++i)
-    EXPECT_EQ(translator.TranslatePackedTexture(variants[i]), int(i) + 1);
+  std::vector<int> indices;
+  for (const std::vector<PackInfo>& variant : variants) indices.push_back(translator.TranslatePackedTexture(variant));
   untextured.value[1] = 0.9f;
-  EXPECT_EQ(translator.TranslatePackedTexture({untextured, Scalar(b)}), int(std::size(variants)) + 1);
+  indices.push_back(translator.TranslatePackedTexture({untextured, Scalar(b)}));
+  // Other lists of the very same pixels share the first image.
+  indices.push_back(translator.TranslatePackedTexture({Colour(a), otherValue}));
+  indices.push_back(translator.TranslatePackedTexture({clippedMul, Scalar(b)}));
   testing::internal::GetCapturedStdout();
+  EXPECT_EQ(indices, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 0}));
   EXPECT_EQ(translator.images.size(), std::size(variants) + 2);
-  EXPECT_EQ(translator.cache.size(), translator.images.size());
+  EXPECT_EQ(translator.cache.size(), translator.images.size() + 2);
+}
+
+TEST_F(TexturePacking, OneHostImageUnderTwoTexturesIsPackedIntoOneImage) {
+  TextureTranslator translator;
+  const Bytes pixels = {10, 20, 30, 40, 50, 60};
+  const IOrbTexturePtr first = MakeTexture(2, 1, KOVPixelRGB8, pixels);
+  const IOrbTexturePtr second = MakeTexture(2, 1, KOVPixelRGB8, pixels);
+  const IOrbTexturePtr other = MakeTexture(2, 1, KOVPixelRGB8, {10, 20, 30, 40, 50, 61});
+  const IOrbTexturePtr transposed = MakeTexture(1, 2, KOVPixelRGB8, pixels);
+  EXPECT_EQ(translator.TranslatePackedTexture({Normal(first)}), 0);
+  EXPECT_EQ(translator.TranslatePackedTexture({Normal(second)}), 0);
+  EXPECT_EQ(translator.TranslatePackedTexture({Normal(other)}), 1);
+  EXPECT_EQ(translator.TranslatePackedTexture({Normal(transposed)}), 2);  // same bytes, other size
+  EXPECT_EQ(translator.images.size(), 3u);
 }
 
 TEST_F(TexturePacking, EveryHostImageIsReleasedOnce) {

@@ -101,8 +101,18 @@ bool showsMaterial(const KOVMaterialApplication* application) {
   return application && KOVMaterialApplicationOperations::GetImpl(application)->GetGraphicMaterial();
 }
 
+// Byte 3 of the attribute is its colour code; bytes 4 to 7 hold alpha, blue, green, red.
+std::optional<std::array<uint8_t, 4>> explicitColour(const KOVSurfacicRep& rep, int slot) {
+  KOVGraphicAttribute attribute;
+  if (rep.GetFaceAttribute(slot, &attribute) != S_OK || (attribute.words[0] >> 24) != KOVColorExplicit)
+    return std::nullopt;
+  const uint32_t c = attribute.words[1];
+  return std::array<uint8_t, 4>{uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+}
+
 // The face's triangles through world; nothing when its block or buffer cannot be read.
-std::optional<OccurrenceFace> readFace(const KOVSurfacicRep& rep, int slot, const KOV4x4Matrix& world) {
+std::optional<OccurrenceFace> readFace(const KOVSurfacicRep& rep, int slot, const KOV4x4Matrix& world,
+                                       bool overridden) {
   const KOV3DFaceGP* gp = rep.GetFaceGP(slot);
   const KOVVizVertexBuffer* buffer = gp ? bufferOf(*gp, rep) : nullptr;
   if (!buffer) return std::nullopt;
@@ -123,23 +133,27 @@ std::optional<OccurrenceFace> readFace(const KOVSurfacicRep& rep, int slot, cons
   rep.GetFaceMaterialApplication(slot, &own);
   face.application = showsMaterial(own) ? own : rep.GetMaterialApplication();
   if (!showsMaterial(face.application)) face.application = nullptr;
+  if (!overridden) face.colour = explicitColour(rep, slot);
   return face;
 }
 
-void flatten(const KOVRep& rep, const KOV4x4Matrix& above, const std::string& path, std::vector<Occurrence>& out) {
+void flatten(const KOVRep& rep, const KOV4x4Matrix& above, bool overridden, const std::string& path,
+             std::vector<Occurrence>& out) {
   if (rep.IsExcluded()) return;
+  overridden = overridden || rep.HasOverrideColor();
   if (rep.IsAKindOf(KOV3DBagRep::ClassName())) {
     const auto& bag = static_cast<const KOV3DBagRep&>(rep);
     const KOV4x4Matrix world = bag.GetMatrix() * above;
     for (std::size_t c = 0; c < bag.GetChildren().size(); ++c)
-      flatten(*bag.GetChildren()[c], world, path.empty() ? std::to_string(c) : path + "/" + std::to_string(c), out);
+      flatten(*bag.GetChildren()[c], world, overridden,
+              path.empty() ? std::to_string(c) : path + "/" + std::to_string(c), out);
     return;
   }
   if (!rep.IsA(KOVSurfacicRep::ClassName())) return;
   const auto& surfacic = static_cast<const KOVSurfacicRep&>(rep);
   Occurrence occurrence{path, {}};
   for (int slot = 0; slot < surfacic.GetNumberOfFaces(); ++slot)
-    if (std::optional<OccurrenceFace> face = readFace(surfacic, slot, above))
+    if (std::optional<OccurrenceFace> face = readFace(surfacic, slot, above, overridden))
       occurrence.faces.push_back(std::move(*face));
   if (!occurrence.faces.empty()) out.push_back(std::move(occurrence));
 }
@@ -169,7 +183,7 @@ std::optional<std::vector<uint32_t>> FaceTriangleVertices(const KOV3DFaceGP& fac
 
 std::vector<Occurrence> FlattenOccurrences(const KOVRep& root) {
   std::vector<Occurrence> occurrences;
-  flatten(root, KOV4x4Matrix(), "", occurrences);
+  flatten(root, KOV4x4Matrix(), false, "", occurrences);
   return occurrences;
 }
 

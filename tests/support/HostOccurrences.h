@@ -2,7 +2,9 @@
 // A host hierarchy seen as the export sees it: every path from the root to a
 // surfacic rep is one occurrence, placed by the product of the bag matrices on
 // the way, with each face's triangles in world coordinates.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ struct OccurrenceFace {
   std::vector<float> texCoords;       // two per corner, when the buffer has a first set
   // The application that shows a material on the face: its own, else its rep's.
   const KOVMaterialApplication* application = nullptr;
+  // Its own explicit colour (red, green, blue, alpha), unless a rep on its
+  // path overrides the colour.
+  std::optional<std::array<uint8_t, 4>> colour;
 };
 
 struct Occurrence {
