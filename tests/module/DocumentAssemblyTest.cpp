@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "CheckReports.h"
 #include "DocumentAssembly.h"
 #include "ExportFixtures.h"
 #include "ExporterCore.h"
@@ -208,12 +209,9 @@ TEST_F(DocumentAssembly, RecordNamingNoCachedBufferIsReportedAndSkipped) {
   ExportMeshNode& node = AddNode(1, {0xFF000000});
   node.AddPrimitive(4, 0xFF000000);
   AddNode(9, {0xFF000000});  // a hash without cache entry
-  KOVSetCheckEcho(false);
-  KOVClearCheckReports();
+  const QuietCheckReports quiet;
   ASSERT_TRUE(Write());
-  KOVSetCheckEcho(true);
   EXPECT_EQ(KOVGetCheckReports().size(), 2u);
-  KOVClearCheckReports();
   ASSERT_EQ(model().meshes.size(), 1u);
   EXPECT_EQ(model().meshes[0].primitives.size(), 1u);
   EXPECT_EQ(model().nodes.size(), 2u);  // the node without drawable primitive is left out

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "CheckReports.h"
 #include "ColorConversion.h"
 #include "ExportDocument.h"
 #include "ExportHash.h"
@@ -125,19 +126,12 @@ TEST(MaterialTranslator, ColourKeyIsTaggedAndCombinedFromZero) {
 }
 
 TEST(OrbMaterialApplicationInfo, NullApplicationIsReportedAndKept) {
-  KOVSetCheckEcho(false);
-  KOVClearCheckReports();
+  const orbtest::QuietCheckReports quiet;
   const OrbMaterialApplicationInfo info(nullptr, nullptr);
-  KOVSetCheckEcho(true);
   EXPECT_EQ(info.application, nullptr);
   ASSERT_EQ(KOVGetCheckReports().size(), 1u);
-  const KOVCheckReport& report = KOVGetCheckReports()[0];
-  EXPECT_EQ(report.kind, "TRUE");
-  EXPECT_EQ(report.condition, "application != nullptr");
-  EXPECT_TRUE(report.sourceFile.ends_with("src/OrbMaterialApplicationInfo.cpp")) << report.sourceFile;
-  EXPECT_EQ(report.line, 14);
-  EXPECT_EQ(report.message, "");
-  KOVClearCheckReports();
+  orbtest::ExpectReport(KOVGetCheckReports()[0], "TRUE", "application != nullptr", "src/OrbMaterialApplicationInfo.cpp",
+                        14);
 }
 
 TEST(FaceGroupKey, ColourGroupsComeFirstThenApplicationsByAddress) {

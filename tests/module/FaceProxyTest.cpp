@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "CheckReports.h"
 #include "FaceProxy.h"
 #include "KOV3DFaceGP.h"
 #include "KOVCheck.h"
@@ -212,12 +213,11 @@ void expectRejected(std::vector<uint8_t> bytes) {
   EXPECT_EQ(b.stripLengths, nullptr);
   EXPECT_EQ(b.fanLengths, nullptr);
   ASSERT_EQ(KOVGetCheckReports().size(), 1u);
-  EXPECT_EQ(KOVGetCheckReports()[0].condition, "DecodeIndexBlock(block, indexBlock_)");
-  EXPECT_EQ(KOVGetCheckReports()[0].sourceFile, "src/SurfacicProxy");
+  ExpectReport(KOVGetCheckReports()[0], "TRUE", "DecodeIndexBlock(block, indexBlock_)", "src/SurfacicProxy", 176);
 }
 
 TEST(FaceProxy, EveryTruncatedBlockIsRejected) {
-  KOVSetCheckEcho(false);
+  const QuietCheckReports quiet;
   for (const KOVPackedBlockContent& content :
        {KOVPackedBlockContent{.flags = 0x2cf, .triangles = {0, 1, 2}, .strips = {{1, 2, 3}}, .fans = {{2, 3, 4}}},
         KOVPackedBlockContent{.flags = 0x36, .strips = {{0, 1, 2}}, .fans = {{0, 1, 2, 3}}}}) {
@@ -227,7 +227,6 @@ TEST(FaceProxy, EveryTruncatedBlockIsRejected) {
       expectRejected(std::vector<uint8_t>(full.begin(), full.begin() + size));
     }
   }
-  KOVSetCheckEcho(true);
 }
 
 TEST(FaceProxy, BlocksWhoseCountsLieAreRejected) {
@@ -249,7 +248,7 @@ TEST(FaceProxy, BlocksWhoseCountsLieAreRejected) {
       {"a fan offset past the end", runs, 12, 0xFFFFFF00u},
       {"a fan offset that splits a 16-bit index", runs, 12, 25},
   };
-  KOVSetCheckEcho(false);
+  const QuietCheckReports quiet;
   for (const Lie& lie : lies) {
     SCOPED_TRACE(lie.name);
     std::vector<uint8_t> bytes = lie.block;
@@ -261,6 +260,5 @@ TEST(FaceProxy, BlocksWhoseCountsLieAreRejected) {
   patchWord(wrapped, 8, 0x80000000u);
   patchWord(wrapped, 12, 0x80000000u);
   expectRejected(wrapped);
-  KOVSetCheckEcho(true);
 }
 }  // namespace

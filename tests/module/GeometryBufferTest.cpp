@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckReports.h"
 #include "FaceGroup.h"
 #include "KOVCheck.h"
 #include "KOVOrbTextureCoordinateSet.h"
@@ -21,11 +22,7 @@ using Triangles = std::vector<std::vector<uint32_t>>;
 
 class GeometryBuffers : public ::testing::Test {
 protected:
-  void SetUp() override {
-    KOVSetCheckEcho(false);
-    KOVClearCheckReports();
-  }
-  void TearDown() override { KOVSetCheckEcho(true); }
+  const QuietCheckReports quiet_;
 };
 
 // The buffer of a group of every face of rep, in rep order.
@@ -228,10 +225,8 @@ TEST_F(GeometryBuffers, DropsTrianglesWhoseIndicesLieBeyondTheirBuffer) {
   EXPECT_EQ(buffer.positions.size(), buffer.normals.size());
   const auto& reports = KOVGetCheckReports();
   ASSERT_EQ(reports.size(), 5u);  // one per dropped triangle
-  for (const KOVCheckReport& r : reports) {
-    EXPECT_EQ(r.condition, "originalIndex < vb->getNumVertices()");
-    EXPECT_EQ(r.sourceFile, "src/SurfacicTranslator");
-  }
+  for (const KOVCheckReport& r : reports)
+    ExpectReport(r, "TRUE", "originalIndex < vb->getNumVertices()", "src/SurfacicTranslator", 294);
 }
 
 TEST_F(GeometryBuffers, ReportsAGroupWithNothingToDraw) {

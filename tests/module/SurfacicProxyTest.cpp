@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckReports.h"
 #include "KOVCheck.h"
 #include "KOVGraphicMaterial.h"
 #include "KOVMaterialApplication.h"
@@ -37,17 +38,12 @@ void expectReport(const std::function<void()>& call, ReportExpectation expected)
   KOVClearCheckReports();
   call();
   ASSERT_EQ(KOVGetCheckReports().size(), 1u);
-  const KOVCheckReport& r = KOVGetCheckReports()[0];
-  EXPECT_EQ(r.condition, expected.expression);
-  EXPECT_EQ(r.line, expected.line);
-  EXPECT_EQ(r.sourceFile, "src/SurfacicProxy");
-  EXPECT_EQ(r.message, "");
+  ExpectReport(KOVGetCheckReports()[0], "TRUE", expected.expression, "src/SurfacicProxy", expected.line);
 }
 
 class SurfacicProxies : public ::testing::Test {
 protected:
-  void SetUp() override { KOVSetCheckEcho(false); }
-  void TearDown() override { KOVSetCheckEcho(true); }
+  const QuietCheckReports quiet_;
 
   KOVMaterialApplication applicationWithMaterial() {
     KOVMaterialApplication application;

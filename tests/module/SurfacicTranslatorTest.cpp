@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckReports.h"
 #include "ExportDocument.h"
 #include "ExportHash.h"
 #include "HostMaterials.h"
@@ -51,11 +52,7 @@ private:
 
 class SurfacicTranslation : public ::testing::Test {
 protected:
-  void SetUp() override {
-    KOVSetCheckEcho(false);
-    KOVClearCheckReports();
-  }
-  void TearDown() override { KOVSetCheckEcho(true); }
+  const QuietCheckReports quiet_;
 
   // An application that shows a material, with the given priority and inheritance mode.
   KOVMaterialApplication application(uint32_t priority = 0, uint32_t mode = 1) {

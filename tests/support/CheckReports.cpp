@@ -15,11 +15,12 @@ QuietCheckReports::~QuietCheckReports() {
 }
 
 void ExpectReport(const KOVCheckReport& report, const std::string& kind, const std::string& condition,
-                  const std::string& sourceSuffix, int line) {
+                  const std::string& unit, int line) {
   EXPECT_EQ(report.kind, kind);
   EXPECT_EQ(report.condition, condition);
-  EXPECT_TRUE(report.sourceFile.ends_with(sourceSuffix)) << report.sourceFile;
+  EXPECT_EQ(report.sourceFile, unit);
   EXPECT_EQ(report.line, line);
+  EXPECT_EQ(report.message, "");
 }
 
 }  // namespace orbtest

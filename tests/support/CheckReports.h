@@ -15,9 +15,9 @@ public:
   QuietCheckReports& operator=(const QuietCheckReports&) = delete;
 };
 
-// report is of the kind ("TRUE", "Pointer", "Failure") with the condition, from
-// a source path ending in sourceSuffix, at the line.
+// report is of the kind ("TRUE", "Pointer", "Failure") with the condition,
+// naming the unit (as "src/SurfacicProxy") and the line, without message.
 void ExpectReport(const KOVCheckReport& report, const std::string& kind, const std::string& condition,
-                  const std::string& sourceSuffix, int line);
+                  const std::string& unit, int line);
 
 }  // namespace orbtest
