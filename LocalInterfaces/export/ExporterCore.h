@@ -7,6 +7,9 @@
 // rep (unless it is gone), removes the occurrences observer, releases the host
 // objects in a fixed order, then destroys the decal tree, the scene observer
 // and the document. One core serves one export.
+//
+// The run is in ExporterCore.cpp; WriteGltf, the document assembly, in
+// DocumentAssembly.cpp.
 #include <memory>
 
 #include "ExportDecalUpdateSubscriber.h"

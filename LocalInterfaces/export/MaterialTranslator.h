@@ -2,6 +2,11 @@
 // Turns material applications and packed colours into glTF materials of the
 // document's model. Each distinct application or colour gets one material; a
 // cache returns its index to every later request.
+//
+// The translation and its cache are in MaterialTranslator.cpp; texture slots,
+// UV transforms and samplers in MaterialTextureSlots.cpp. The mappings of the
+// host's material models that it calls are in MaterialMapping.cpp and
+// PbrMaterialMapping.cpp (declared in MaterialMapping.h).
 #include <cstdint>
 #include <map>
 #include <vector>

@@ -5,6 +5,11 @@
 //
 // The translator holds no data: what outlives a call is what it writes into the
 // mesh node and the document.
+//
+// Its steps are in files of their own: the occurrence, its face groups and
+// their materials in SurfacicTranslator.cpp; a group's geometry buffer, with the
+// index remapping, in GeometryBufferBuilder.cpp; generated texture coordinates
+// in TexCoordGenerator.cpp.
 #include <cstdint>
 #include <map>
 

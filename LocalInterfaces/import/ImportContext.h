@@ -2,6 +2,11 @@
 // The working set of one import: what Open builds from a loaded model before
 // it hands the root to the result. Every list is indexed like the model's
 // array of the same kind.
+//
+// Each step of the conversion is in the file of its name: ImportImages.cpp,
+// ImportMaterials.cpp, ImportMaterialParameters.cpp (a material's parameters,
+// textures and their transforms), ImportMeshes.cpp and ImportNodes.cpp (the
+// node hierarchy, and the release of what the result does not keep).
 #include <cstddef>
 #include <map>
 #include <utility>
