@@ -91,7 +91,7 @@ protected:
   ExportDocument document_;
 };
 
-struct ApplicationSpec {
+struct ApplicationRow {
   uint32_t priority;
   uint32_t mode;
   bool showsMaterial = true;
@@ -101,30 +101,30 @@ enum class Shown { Inherited, Own, FaceColor };
 
 struct PriorityRow {
   const char* name;
-  std::optional<ApplicationSpec> inherited, own;
+  std::optional<ApplicationRow> inherited, own;
   Shown expected;
 };
 
 TEST_F(SurfacicTranslation, PicksTheApplicationOfAFaceByPriorityAndMode) {
   constexpr uint32_t kLowest = 0xFFFFFFFFu;
   const std::vector<PriorityRow> rows = {
-      {"only inherited", ApplicationSpec{5, 1}, std::nullopt, Shown::Inherited},
-      {"own shows no material", ApplicationSpec{5, 1}, ApplicationSpec{1, 1, false}, Shown::Inherited},
-      {"inherited has the lower priority", ApplicationSpec{1, 1}, ApplicationSpec{5, 1}, Shown::Inherited},
-      {"own has the lower priority", ApplicationSpec{5, 2}, ApplicationSpec{1, 1}, Shown::Own},
-      {"equal priorities below the lowest", ApplicationSpec{7, 2}, ApplicationSpec{7, 1}, Shown::Own},
-      {"lowest, inherited overrides", ApplicationSpec{kLowest, 2}, ApplicationSpec{kLowest, 1}, Shown::Inherited},
-      {"lowest, both override", ApplicationSpec{kLowest, 2}, ApplicationSpec{kLowest, 2}, Shown::Own},
-      {"lowest, neither overrides", ApplicationSpec{kLowest, 1}, ApplicationSpec{kLowest, 1}, Shown::Own},
-      {"lowest, mode 3 counts as inherit", ApplicationSpec{kLowest, 2}, ApplicationSpec{kLowest, 3}, Shown::Inherited},
-      {"inherited shows no material", ApplicationSpec{1, 2, false}, ApplicationSpec{5, 1}, Shown::Own},
+      {"only inherited", ApplicationRow{5, 1}, std::nullopt, Shown::Inherited},
+      {"own shows no material", ApplicationRow{5, 1}, ApplicationRow{1, 1, false}, Shown::Inherited},
+      {"inherited has the lower priority", ApplicationRow{1, 1}, ApplicationRow{5, 1}, Shown::Inherited},
+      {"own has the lower priority", ApplicationRow{5, 2}, ApplicationRow{1, 1}, Shown::Own},
+      {"equal priorities below the lowest", ApplicationRow{7, 2}, ApplicationRow{7, 1}, Shown::Own},
+      {"lowest, inherited overrides", ApplicationRow{kLowest, 2}, ApplicationRow{kLowest, 1}, Shown::Inherited},
+      {"lowest, both override", ApplicationRow{kLowest, 2}, ApplicationRow{kLowest, 2}, Shown::Own},
+      {"lowest, neither overrides", ApplicationRow{kLowest, 1}, ApplicationRow{kLowest, 1}, Shown::Own},
+      {"lowest, mode 3 counts as inherit", ApplicationRow{kLowest, 2}, ApplicationRow{kLowest, 3}, Shown::Inherited},
+      {"inherited shows no material", ApplicationRow{1, 2, false}, ApplicationRow{5, 1}, Shown::Own},
       {"no application", std::nullopt, std::nullopt, Shown::FaceColor},
   };
   for (const PriorityRow& row : rows) {
     SCOPED_TRACE(row.name);
-    auto make = [&](const std::optional<ApplicationSpec>& spec) {
-      KOVMaterialApplication result = application(spec ? spec->priority : 0, spec ? spec->mode : 1);
-      if (spec && !spec->showsMaterial) KOVMaterialApplicationOperations::SetMaterial(&result, nullptr);
+    auto make = [&](const std::optional<ApplicationRow>& wanted) {
+      KOVMaterialApplication result = application(wanted ? wanted->priority : 0, wanted ? wanted->mode : 1);
+      if (wanted && !wanted->showsMaterial) KOVMaterialApplicationOperations::SetMaterial(&result, nullptr);
       return result;
     };
     const KOVMaterialApplication inherited = make(row.inherited), own = make(row.own);
