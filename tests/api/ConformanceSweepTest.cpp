@@ -177,7 +177,7 @@ void sweepLoaded(KOV3DBagRep& root, const SweptFile& file, Row& row) {
   const TempDirectory directory;
   for (int f = 0; f < 3; ++f) {
     const FormOutcome outcome =
-        RoundTripForm(root, kExportForms[f], directory, file.path.stem().string(),
+        RoundTripForm(root, kRoundTripForms[f], directory, file.path.stem().string(),
                       [&first](const KOVRep& second) { return CompareRoundTrip(first, FlattenOccurrences(second)); });
     if (outcome.validated)
       row.validator[f] = std::to_string(outcome.report.errors) + "/" + std::to_string(outcome.report.warnings);
@@ -187,11 +187,11 @@ void sweepLoaded(KOV3DBagRep& root, const SweptFile& file, Row& row) {
     row.differences += outcome.differences.count;
     for (const auto& [loss, count] : outcome.differences.knownLosses) row.knownLosses[loss] += count;
     if (row.firstDifference == "-" && !outcome.differences.lines.empty())
-      row.firstDifference = std::string(kExportForms[f].name) + ": " + outcome.differences.lines[0];
+      row.firstDifference = std::string(kRoundTripForms[f].name) + ": " + outcome.differences.lines[0];
     for (const std::string& fault : OutcomeFaults(outcome, passedOn, row.inputValid))
-      row.faults.push_back(std::string(kExportForms[f].name) + ": " + fault);
+      row.faults.push_back(std::string(kRoundTripForms[f].name) + ": " + fault);
     if (outcome.exported && original.loaded)
-      judgeAgainstOriginal(CompareWithOriginal(original, ReadReferenceScene(outcome.path)), kExportForms[f].name, row);
+      judgeAgainstOriginal(CompareWithOriginal(original, ReadReferenceScene(outcome.path)), kRoundTripForms[f].name, row);
   }
 }
 

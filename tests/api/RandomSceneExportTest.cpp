@@ -278,7 +278,7 @@ TEST_P(RandomSceneExport, ValidatesAndImportsBackWithTheSameTriangles) {
     if (first.empty()) GTEST_SKIP() << "every placement of this scene is excluded";
     const TempDirectory directory;
     const char* const stem = GetParam() % 2 ? "scene" : kAwkwardOutputStems[GetParam() / 2 % 6];
-    for (const ExportForm& form : kExportForms) {
+    for (const ExportForm& form : kRoundTripForms) {
       SCOPED_TRACE(form.name);
       const FormOutcome outcome = RoundTripForm(*scene.get(), form, directory, stem, [&first](const KOVRep& second) {
         return CompareTriangleSets(first, FlattenOccurrences(second));

@@ -68,7 +68,7 @@ TEST(ReferenceRoundTrip, ImportAndEveryOutputShowWhatTheFileShows) {
   const RoundTripDifferences imported = CompareImportWithFile(original, FlattenOccurrences(first.Root()));
   EXPECT_EQ(imported.count, 0u) << listed(imported);
   const TempDirectory directory;
-  for (const ExportForm& form : kExportForms) {
+  for (const ExportForm& form : kRoundTripForms) {
     SCOPED_TRACE(form.name);
     const FormOutcome outcome =
         RoundTripForm(first.Root(), form, directory, "far-quad", [](const KOVRep&) { return RoundTripDifferences(); });

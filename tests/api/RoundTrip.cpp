@@ -11,11 +11,7 @@
 
 namespace orbtest {
 
-const ExportForm kExportForms[3] = {
-    {"gltf", false, false, false, ".gltf"},
-    {"embedded", false, true, true, ".gltf"},
-    {"glb", true, false, true, ".glb"},
-};
+const ExportForm kRoundTripForms[3] = {FormNamed("gltf"), FormNamed("embedded"), FormNamed("glb")};
 
 const WarningOnPurpose kWarningsOnPurpose[3] = {
     {"DATA_URI_GLB", "a .glb with embedded images carries them as data URIs, as a .gltf does"},
@@ -27,14 +23,10 @@ const WarningOnPurpose kWarningsOnPurpose[3] = {
 namespace {
 
 bool exportAs(KOVRep& root, const ExportForm& form, const std::string& path, std::string& messages) {
-  OrbGltfExportSettings settings;
-  settings.writeBinary = form.writeBinary;
-  settings.embedBuffers = form.embedBuffers;
-  settings.embedImages = form.embedImages;
   KOVSupport support;
   OrbExportToGltf exporter;
   testing::internal::CaptureStdout();
-  const long status = exporter.Export(KOVUnicodeString(path.c_str()), root, support, settings);
+  const long status = exporter.Export(KOVUnicodeString(path.c_str()), root, support, form.Settings());
   messages = testing::internal::GetCapturedStdout();
   return status == 0;
 }

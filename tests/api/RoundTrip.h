@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ExportForms.h"
 #include "GltfValidator.h"
 #include "HostOccurrences.h"
 #include "RoundTripCompare.h"
@@ -16,14 +17,9 @@ class KOVRep;
 
 namespace orbtest {
 
-struct ExportForm {
-  const char* name;
-  bool writeBinary, embedBuffers, embedImages;
-  const char* extension;
-};
-
-// .gltf with a .bin and image files beside it, .gltf with everything embedded, .glb.
-extern const ExportForm kExportForms[3];
+// The forms a round trip goes through: .gltf with a .bin and image files
+// beside it, .gltf with everything embedded, .glb with embedded images.
+extern const ExportForm kRoundTripForms[3];
 
 struct FormOutcome {
   std::string path;  // of the output

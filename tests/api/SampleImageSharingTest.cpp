@@ -12,7 +12,7 @@
 namespace {
 namespace fs = std::filesystem;
 using orbtest::ExportForm;
-using orbtest::kExportForms;
+using orbtest::kRoundTripForms;
 
 struct Sample {
   const char* path;
@@ -39,7 +39,7 @@ TEST(SampleImageSharing, EachDistinctImageIsWrittenOnce) {
     const orbtest::ImportRun first(path.string(), 0);
     ASSERT_TRUE(first.ok) << first.messages;
     const orbtest::TempDirectory directory;
-    const ExportForm& files = kExportForms[0];
+    const ExportForm& files = kRoundTripForms[0];
     const orbtest::FormOutcome outcome = orbtest::RoundTripForm(
         first.Root(), files, directory, "sample", [](const KOVRep&) { return orbtest::RoundTripDifferences(); });
     ASSERT_TRUE(outcome.exported) << outcome.messages;

@@ -31,14 +31,6 @@ tinygltf::Image MakePngImage(int width, int height) {
   return image;
 }
 
-OrbGltfExportSettings Settings(bool writeBinary, bool embedImages, bool embedBuffers) {
-  OrbGltfExportSettings settings;
-  settings.writeBinary = writeBinary;
-  settings.embedImages = embedImages;
-  settings.embedBuffers = embedBuffers;
-  return settings;
-}
-
 tinygltf::Model LoadWrittenModel(const std::string& path, bool binary) {
   tinygltf::TinyGLTF gltf;
   tinygltf::Model model;

@@ -10,7 +10,6 @@
 #include <tiny_gltf.h>
 
 #include "GeometryBuffer.h"
-#include "OrbGltfExportSettings.h"
 
 namespace orbtest {
 
@@ -36,8 +35,6 @@ std::vector<T> AccessorValues(const tinygltf::Model& model, int accessorIndex) {
               count * sizeof(T));
   return out;
 }
-
-OrbGltfExportSettings Settings(bool writeBinary, bool embedImages, bool embedBuffers);
 
 // A test parameter's name from a descriptive one: spaces become underscores.
 std::string ParameterName(std::string description);

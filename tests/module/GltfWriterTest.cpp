@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "ExportFixtures.h"
+#include "ExportForms.h"
 #include "ExportOutput.h"
 #include "ExporterCore.h"
 #include "GltfValidator.h"
@@ -28,18 +29,16 @@ using namespace orbtest;
 struct Form {
   const char* name;
   OrbGltfExportSettings settings;
-  const char* fileName;
+  std::string fileName;
 };
 void PrintTo(const Form& form, std::ostream* os) { *os << form.name; }
 
-const Form kForms[] = {
-    {"external buffer and images", Settings(false, false, false), "scene.gltf"},
-    {"embedded buffer", Settings(false, false, true), "scene.gltf"},
-    {"embedded images", Settings(false, true, false), "scene.gltf"},
-    {"all embedded", Settings(false, true, true), "scene.gltf"},
-    {"binary", Settings(true, false, false), "scene.glb"},
-    {"binary with embedded images", Settings(true, true, false), "scene.glb"},
-};
+// Every form of the table, written as "scene".
+std::vector<Form> AllForms() {
+  std::vector<Form> forms;
+  for (const ExportForm& form : kExportForms) forms.push_back({form.name, form.Settings(), form.FileName("scene")});
+  return forms;
+}
 
 // Two geometries, one shared by two placed occurrences, colour materials, two images.
 void FillDocument(ExportDocument& document, bool withImages = true) {
@@ -188,13 +187,13 @@ TEST_P(GltfWriter, OutputsOfAnyNameValidateAndReload) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputForms, GltfWriter, testing::ValuesIn(kForms),
+INSTANTIATE_TEST_SUITE_P(OutputForms, GltfWriter, testing::ValuesIn(AllForms()),
                          [](const testing::TestParamInfo<Form>& info) { return ParameterName(info.param.name); });
 
 TEST(GltfWriterOutput, BinaryEntryIsACompleteGlb) {
   ExporterCore core;
   FillDocument(core.document);
-  core.settings = Settings(true, true, false);
+  core.settings = FormNamed("glb").Settings();
   {
     const InMemoryExportScope inMemory;
     ASSERT_TRUE(core.WriteGltf("scene.glb"));
@@ -250,7 +249,7 @@ TEST(GltfWriterOutput, BinFilePath) {
 TEST(GltfWriterOutput, AFileUnderTheRootKeepsItsBufferBesideIt) {
   ExporterCore core;
   FillDocument(core.document);
-  core.settings = Settings(false, true, false);
+  core.settings = FormNamed("embedded images").Settings();
   {
     const InMemoryExportScope inMemory;
     ASSERT_TRUE(core.WriteGltf("/scene.gltf"));
@@ -271,11 +270,11 @@ TEST(GltfWriterOutput, FailedWritesFail) {
     std::string path;
     OrbGltfExportSettings settings;
   } cases[] = {
-      {"buffer file", missing + ".gltf", Settings(false, true, false)},
-      {"text file", missing + ".gltf", Settings(false, true, true)},
-      {"binary file", missing + ".glb", Settings(true, true, false)},
-      {"image file", directory.File("scene.gltf"), Settings(false, false, true)},
-      {"binary beside an image that fails", directory.File("scene.glb"), Settings(true, false, false)},
+      {"buffer file", missing + ".gltf", FormNamed("embedded images").Settings()},
+      {"text file", missing + ".gltf", FormNamed("embedded").Settings()},
+      {"binary file", missing + ".glb", FormNamed("glb").Settings()},
+      {"image file", directory.File("scene.gltf"), FormNamed("embedded buffer").Settings()},
+      {"binary beside an image that fails", directory.File("scene.glb"), FormNamed("glb with image files").Settings()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -324,12 +323,12 @@ TEST(GltfWriterOutput, AFailedExportChangesNothingInTheFolder) {
     const char *fileName, *blocked;
     bool inMemory;
   } cases[] = {
-      {"an image, after the buffer", Settings(false, false, false), "scene.gltf", "scene_1.png", false},
-      {"an image of a binary file", Settings(true, false, false), "scene.glb", "scene_1.png", false},
-      {"an image, in memory", Settings(false, false, false), "scene.gltf", "scene_1.png", true},
-      {"the text file, after the buffer and images", Settings(false, false, false), "scene.gltf", "scene.gltf",
+      {"an image, after the buffer", FormNamed("gltf").Settings(), "scene.gltf", "scene_1.png", false},
+      {"an image of a binary file", FormNamed("glb with image files").Settings(), "scene.glb", "scene_1.png", false},
+      {"an image, in memory", FormNamed("gltf").Settings(), "scene.gltf", "scene_1.png", true},
+      {"the text file, after the buffer and images", FormNamed("gltf").Settings(), "scene.gltf", "scene.gltf",
        false},
-      {"the binary file, after the images", Settings(true, false, false), "scene.glb", "scene.glb", false},
+      {"the binary file, after the images", FormNamed("glb with image files").Settings(), "scene.glb", "scene.glb", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -364,8 +363,8 @@ TEST(GltfWriterOutput, AFullDiskDuringAnOverwriteLeavesTheEarlierExport) {
     const char* name;
     OrbGltfExportSettings settings;
     const char* fileName;
-  } cases[] = {{"text", Settings(false, false, false), "scene.gltf"},
-               {"binary", Settings(true, false, false), "scene.glb"}};
+  } cases[] = {{"text", FormNamed("gltf").Settings(), "scene.gltf"},
+               {"binary", FormNamed("glb with image files").Settings(), "scene.glb"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDirectory sizes, directory;

@@ -14,6 +14,7 @@
 
 #include "ColorConversion.h"
 #include "ExportFixtures.h"
+#include "ExportForms.h"
 #include "GltfValidator.h"
 #include "KOV3DBagRep.h"
 #include "KOVCheck.h"
@@ -29,34 +30,35 @@ using namespace orbtest;
 using Files = std::map<KOVUnicodeString, std::vector<unsigned char>>;
 using Vec3 = std::array<double, 3>;
 
+// A form of the table, written as "assembly" to files or to memory.
 struct Form {
-  const char* name;
-  bool writeBinary, embedBuffers, inMemory;
-  const char* fileName;
+  std::string name;
+  OrbGltfExportSettings settings;
+  bool inMemory;
+  std::string fileName;
 };
 void PrintTo(const Form& form, std::ostream* os) { *os << form.name; }
 
+Form Assembly(const char* name, bool inMemory) {
+  const ExportForm& form = FormNamed(name);
+  return {std::string(name) + (inMemory ? " in memory" : ""), form.Settings(), inMemory, form.FileName("assembly")};
+}
+
 const Form kForms[] = {
-    {"gltf with bin", false, false, false, "assembly.gltf"},
-    {"gltf embedded", false, true, false, "assembly.gltf"},
-    {"glb", true, false, false, "assembly.glb"},
-    {"gltf in memory", false, false, true, "assembly.gltf"},
-    {"glb in memory", true, false, true, "assembly.glb"},
+    Assembly("gltf", false), Assembly("embedded buffer", false), Assembly("glb with image files", false),
+    Assembly("gltf", true),  Assembly("glb with image files", true),
 };
 
 // Exports root as form asks into directory and returns the paths of the written
 // files (for an export to memory, the map's entries, written out by the test).
 std::vector<std::string> exportScene(KOVRep& root, const Form& form, const TempDirectory& directory) {
-  OrbGltfExportSettings settings;
-  settings.writeBinary = form.writeBinary;
-  settings.embedBuffers = form.embedBuffers;
   const std::string path = directory.File(form.fileName);
   OrbExportToGltf exporter;
   KOVSupport support;
   Files files;
   testing::internal::CaptureStdout();
-  const long status = form.inMemory ? exporter.Export(path.c_str(), root, support, settings, files)
-                                    : exporter.Export(path.c_str(), root, support, settings);
+  const long status = form.inMemory ? exporter.Export(path.c_str(), root, support, form.settings, files)
+                                    : exporter.Export(path.c_str(), root, support, form.settings);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "writing glTF succeeded: " + path + "\n");
   EXPECT_EQ(status, 0);
   if (!form.inMemory) return directory.FileNames();
@@ -126,7 +128,7 @@ protected:
   void SetUp() override {
     KOVClearCheckReports();
     files_ = exportScene(*assembly_.get(), GetParam(), directory_);
-    model_ = LoadWrittenModel(directory_.File(GetParam().fileName), GetParam().writeBinary);
+    model_ = LoadWrittenModel(directory_.File(GetParam().fileName), GetParam().settings.writeBinary);
   }
 
   HostRef<KOV3DBagRep> assembly_{BuildSampleAssembly()};
@@ -137,7 +139,7 @@ protected:
 
 TEST_P(SampleAssemblyExport, WritesTheExpectedFiles) {
   std::vector<std::string> expected = {GetParam().fileName};
-  if (!GetParam().writeBinary && !GetParam().embedBuffers) expected.push_back("assembly.bin");
+  if (!GetParam().settings.writeBinary && !GetParam().settings.embedBuffers) expected.push_back("assembly.bin");
   std::sort(expected.begin(), expected.end());
   std::sort(files_.begin(), files_.end());
   EXPECT_EQ(files_, expected);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ExportFixtures.h"
+#include "ExportForms.h"
 #include "GltfValidator.h"
 #include "HostMaterials.h"
 #include "ImportContext.h"
@@ -95,16 +96,22 @@ Bytes Rgb(const tinygltf::Image& image) {
 struct Form {
   const char* name;
   OrbGltfExportSettings settings;
-  const char* fileName;
+  std::string fileName;
   std::vector<std::string> files;
 };
 void PrintTo(const Form& form, std::ostream* os) { *os << form.name; }
 
+// A form of the table, written as "textured", and the files it leaves.
+Form Textured(const char* name, std::vector<std::string> files) {
+  const ExportForm& form = FormNamed(name);
+  return {form.name, form.Settings(), form.FileName("textured"), std::move(files)};
+}
+
 const Form kForms[] = {
-    {"image files", Settings(false, false, false), "textured.gltf", {"textured.bin", "textured.gltf", "textured_0.png"}},
-    {"embedded", Settings(false, true, true), "textured.gltf", {"textured.gltf"}},
-    {"binary", Settings(true, false, false), "textured.glb", {"textured.glb", "textured_0.png"}},
-    {"binary with embedded images", Settings(true, true, false), "textured.glb", {"textured.glb"}},
+    Textured("gltf", {"textured.bin", "textured.gltf", "textured_0.png"}),
+    Textured("embedded", {"textured.gltf"}),
+    Textured("glb with image files", {"textured.glb", "textured_0.png"}),
+    Textured("glb", {"textured.glb"}),
 };
 
 class TexturedExport : public testing::TestWithParam<Form> {
@@ -144,8 +151,8 @@ TEST(TexturedExports, TwoExportsIntoOneDirectoryKeepTheirOwnImages) {
   const Bytes red = {255, 0, 0}, blue = {0, 0, 255};
   TexturedTile first(MakeTexture(1, 1, KOVPixelRGB8, red));
   TexturedTile second(MakeTexture(1, 1, KOVPixelRGB8, blue));
-  ASSERT_TRUE(first.Write(directory.File("first.gltf"), Settings(false, false, false)));
-  ASSERT_TRUE(second.Write(directory.File("second.gltf"), Settings(false, false, false)));
+  ASSERT_TRUE(first.Write(directory.File("first.gltf"), FormNamed("gltf").Settings()));
+  ASSERT_TRUE(second.Write(directory.File("second.gltf"), FormNamed("gltf").Settings()));
   EXPECT_EQ(Rgb(LoadWrittenModel(directory.File("first.gltf"), false).images.at(0)), red);
   EXPECT_EQ(Rgb(LoadWrittenModel(directory.File("second.gltf"), false).images.at(0)), blue);
 }
@@ -168,7 +175,7 @@ TEST(TexturedExports, AnApplicationWithoutMappingGivesThePrimitiveTheFacesOwnSet
     TempDirectory directory;
     const std::string path = directory.File("unmapped.gltf");
     TexturedTile document(MakeTexture(1, 1, KOVPixelRGB8, {9, 9, 9}), {}, c.setName, false);
-    ASSERT_TRUE(document.Write(path, Settings(false, false, false)));
+    ASSERT_TRUE(document.Write(path, FormNamed("gltf").Settings()));
     const tinygltf::Model model = LoadWrittenModel(path, false);
     const tinygltf::Primitive& primitive = model.meshes.at(0).primitives.at(0);
     ASSERT_EQ(primitive.attributes.count("TEXCOORD_0"), 1u);
@@ -186,7 +193,7 @@ TEST(TexturedExports, TextureTransformsComeBackFromTheImport) {
     SCOPED_TRACE(uv.rotation / degree);
     TempDirectory directory;
     TexturedTile document(MakeTexture(1, 1, KOVPixelRGB8, {9, 9, 9}), uv);
-    ASSERT_TRUE(document.Write(directory.File("turned.gltf"), Settings(false, false, false)));
+    ASSERT_TRUE(document.Write(directory.File("turned.gltf"), FormNamed("gltf").Settings()));
     tinygltf::Model model = LoadWrittenModel(directory.File("turned.gltf"), false);
     const tinygltf::Value& transform =
         model.materials.at(1).pbrMetallicRoughness.baseColorTexture.extensions.at("KHR_texture_transform");
