@@ -81,8 +81,8 @@ template <class Index>
 TriangleCursor RemapIndexBlock(const IndexBlock& block, bool vertexIndexMode, TriangleCursor cursor,
                                IndexRemapper& remapper);
 
-// Writes the named set's (u, v) of every new index, in new-index order, and
-// returns output + 2 x the number of new indices. A vertex that the set lacks,
-// or whose buffer has no valid set of that name, gets (0, 0); a third
-// component is dropped.
-float* GatherTexCoords(const std::string& setName, const IndexRemapper& remapper, float* output);
+// Appends the named set's (u, v) of every new index, in new-index order: 2 x
+// the number of new indices floats. A vertex that the set lacks, or whose
+// buffer has no valid set of that name, gets (0, 0); a third component is
+// dropped.
+void GatherTexCoords(const std::string& setName, const IndexRemapper& remapper, std::vector<float>& output);

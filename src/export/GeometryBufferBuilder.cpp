@@ -83,20 +83,34 @@ struct VertexRun : FaceRun {
   const float* singleNormal = nullptr;
 };
 
+// Brings list to at floats, zeros standing in for the vertices before that
+// could not be read. Lists are filled in new-index order into room reserved
+// once, so that every float is written once.
+void padTo(std::vector<float>& list, std::size_t at) {
+  if (list.size() < at) [[unlikely]]
+    list.resize(at);
+}
+
 void copyPositionsAndNormals(const IndexRemapper& remapper, GeometryBuffer& buffer) {
-  float* positions = buffer.positions.data();
-  float* normals = buffer.normals.data();
+  const std::size_t numFloats = 3 * std::size_t(remapper.GetNumNewIndices());
+  std::vector<float>& positions = buffer.positions;
+  std::vector<float>& normals = buffer.normals;
+  positions.reserve(numFloats);
+  normals.reserve(numFloats);
   forEachNewVertex(
       remapper, [](const FaceProxy* face) { return VertexRun(face); },
       [&](int32_t n, uint32_t i, const VertexRun& run) {
         const float* position = run.vertices + 3 * uint64_t{i};
         const float* normal = run.normalOf(i);
-        const std::size_t at = 3 * std::size_t(n);
+        padTo(positions, 3 * std::size_t(n));
+        padTo(normals, 3 * std::size_t(n));
         for (int c = 0; c < 3; ++c) {
-          positions[at + c] = position[c] * kMillimetresToMetres;
-          normals[at + c] = normal[c];
+          positions.push_back(position[c] * kMillimetresToMetres);
+          normals.push_back(normal[c]);
         }
       });
+  positions.resize(numFloats);
+  normals.resize(numFloats);
 }
 
 struct TexCoordRun : FaceRun {
@@ -130,18 +144,19 @@ uint64_t numUVSetsOf(const FaceGroup& group) {
 }
 }  // namespace
 
-float* GatherTexCoords(const std::string& setName, const IndexRemapper& remapper, float* output) {
-  float* const end = output + 2 * int64_t{remapper.GetNumNewIndices()};
-  std::fill(output, end, 0.0f);
+void GatherTexCoords(const std::string& setName, const IndexRemapper& remapper, std::vector<float>& output) {
+  const std::size_t start = output.size(), count = 2 * std::size_t(remapper.GetNumNewIndices());
+  output.reserve(start + count);
   forEachNewVertex(
       remapper, [&setName](const FaceProxy* face) { return TexCoordRun(face, setName); },
-      [output](int32_t n, uint32_t i, const TexCoordRun& run) {
+      [&output, start](int32_t n, uint32_t i, const TexCoordRun& run) {
         if (i >= run.numCoordinates) return;
         const float* uv = run.coordinates + i * run.dimension;
-        output[2 * std::size_t(n)] = uv[0];
-        output[2 * std::size_t(n) + 1] = uv[1];
+        padTo(output, start + 2 * std::size_t(n));
+        output.push_back(uv[0]);
+        output.push_back(uv[1]);
       });
-  return end;
+  output.resize(start + count);
 }
 
 GeometryBuffer SurfacicTranslator::BuildGeometryBuffer(const FaceGroup& group) {
@@ -171,18 +186,14 @@ GeometryBuffer SurfacicTranslator::BuildGeometryBuffer(const FaceGroup& group) {
   if (remapper.GetNumNewIndices() == 0) ReportTranslatorCheck("numNewIndices", 277);
 
   const std::size_t numVertices = static_cast<std::size_t>(remapper.GetNumNewIndices());
-  buffer.positions.assign(3 * numVertices, 0.0f);
-  buffer.normals.assign(3 * numVertices, 0.0f);
-  buffer.texCoords.assign(2 * buffer.numUVSets * numVertices, 0.0f);
   copyPositionsAndNormals(remapper, buffer);
 
-  float* set0 = buffer.texCoords.data();
-  float* set1 = set0 + 2 * numVertices;
-  if (!group.uvSet0Name.empty()) GatherTexCoords(group.uvSet0Name, remapper, set0);
+  buffer.texCoords.reserve(2 * buffer.numUVSets * numVertices);
+  if (!group.uvSet0Name.empty()) GatherTexCoords(group.uvSet0Name, remapper, buffer.texCoords);
   if (!group.uvSet1Name.empty()) {
-    GatherTexCoords(group.uvSet1Name, remapper, set1);
     // Without a set of its own the application reads the external set too.
-    if (group.uvSet0Name.empty()) GatherTexCoords(group.uvSet1Name, remapper, set0);
+    if (group.uvSet0Name.empty()) GatherTexCoords(group.uvSet1Name, remapper, buffer.texCoords);
+    GatherTexCoords(group.uvSet1Name, remapper, buffer.texCoords);
   }
   return buffer;
 }

@@ -72,6 +72,17 @@ std::vector<int> sequentialIndices(std::size_t count) {
   return indices;
 }
 
+// Calls visit on every element, in blocks of a fixed length, which the
+// optimiser turns into vector code; a loop of unknown length it leaves scalar.
+template <class Value, class Visit>
+void visitInBlocks(Value* values, std::size_t count, Visit visit) {
+  constexpr std::size_t kBlock = 16;
+  std::size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock)
+    for (std::size_t k = 0; k < kBlock; ++k) visit(values[i + k]);
+  for (; i < count; ++i) visit(values[i]);
+}
+
 KOVGraphicAttribute* newFaceAttribute(bool doubleSided) {
   auto* attribute = new KOVGraphicAttribute();
   uint32_t& flags = attribute->words[0];
@@ -127,7 +138,8 @@ std::size_t DropTrianglesOutside(std::vector<int>& triangles, std::size_t vertex
   // Negative indices read as unsigned lie beyond every vertex count; one pass
   // without early exit finds the largest.
   uint32_t largest = 0;
-  for (int v : triangles) largest = std::max(largest, static_cast<uint32_t>(v));
+  visitInBlocks(triangles.data(), triangles.size(),
+                [&largest](int v) { largest = std::max(largest, static_cast<uint32_t>(v)); });
   if (largest <= INT_MAX && largest < vertexCount) return 0;
   std::size_t kept = 0;
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -249,7 +261,7 @@ void ImportContext::ConvertPrimitive(KOV3DBagRep* meshRep, int primitiveIndex, c
     ImportWarning("OrbGltfReader Warning: Primitive %d is too large for a host face; skipped\n", primitiveIndex);
     return;
   }
-  for (int& index : triangles) index *= 3;
+  visitInBlocks(triangles.data(), triangles.size(), [](int& index) { index *= 3; });
 
   const bool hasMaterial = primitive.material >= 0;
   const bool materialExists = hasMaterial && static_cast<std::size_t>(primitive.material) < model.materials.size() &&
