@@ -2,6 +2,7 @@
 // Checks of a file's bytes, and of the images in it, that keep hostile input
 // from faults of tinygltf 2.7 and its image decoder.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -14,3 +15,11 @@ bool GlbBinChunkOverruns(const unsigned char* bytes, std::size_t size);
 // they carry no data, so the image is the same, but the decoder copies from a
 // null pointer for an empty first one. Nothing when there are none.
 std::optional<std::vector<unsigned char>> PngWithoutEmptyDataChunks(const unsigned char* bytes, std::size_t size);
+
+// The largest image the import decodes: the decoder allocates what a header
+// declares before it reads a pixel, so a small file could ask for gigabytes.
+constexpr int kMaxImageSide = 32768;
+constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
+
+// True when an image of width x height pixels is beyond those bounds.
+bool ImageExceedsPixelBound(int width, int height);

@@ -55,3 +55,7 @@ std::optional<std::vector<unsigned char>> PngWithoutEmptyDataChunks(const unsign
   kept.insert(kept.end(), bytes + from, bytes + size);
   return kept;
 }
+
+bool ImageExceedsPixelBound(int width, int height) {
+  return width > kMaxImageSide || height > kMaxImageSide || uint64_t(width) * uint64_t(height) > kMaxImagePixels;
+}

@@ -2,9 +2,12 @@
 // front of tinygltf's faults.
 #include <gtest/gtest.h>
 
+#include "ChildRun.h"
 #include "GltfFixture.h"
+#include "ImportInputGuards.h"
 #include "ImportLoader.h"
 #include "ImportRun.h"
+#include "PngFixture.h"
 
 using fixture::GltfFixture;
 using nlohmann::json;
@@ -127,4 +130,37 @@ TEST(ImportLoad, OnlyRegularFilesAreRead) {
   const Load buffer(f.Write("buffer-is-a-folder.gltf"));
   EXPECT_FALSE(buffer.ok);
   EXPECT_TRUE(buffer.Says("Not a regular file")) << buffer.messages;
+}
+
+TEST(ImportLoad, ImagesBeyondThePixelBoundAreNotDecoded) {
+  const struct {
+    int width, height;
+    bool beyond;
+  } sizes[] = {{32768, 8192, false}, {16384, 16384, false}, {32769, 1, true},
+               {1, 32769, true},     {16384, 16385, true},  {32768, 32768, true}};
+  for (const auto& size : sizes)
+    EXPECT_EQ(ImageExceedsPixelBound(size.width, size.height), size.beyond) << size.width << " x " << size.height;
+
+  // A 1 x 1 grey PNG whose header claims 32768 x 32768 pixels: the decoder
+  // would ask for a GiB before finding the data short, and four for RGBA.
+  std::vector<unsigned char> bomb = fixture::Png(1, 1, 1, 8, {7});
+  for (std::size_t at : {16, 20}) {
+    bomb[at] = bomb[at + 1] = bomb[at + 3] = 0;
+    bomb[at + 2] = 0x80;
+  }
+  GltfFixture f;
+  f.doc["images"] = {{{"uri", "data:image/png;base64," + fixture::Base64(bomb)}}};
+  const std::string path = f.Write("pixel-bomb.gltf");
+  const orbtest::ChildOutcome outcome = orbtest::RunInChild(
+      [&] {
+        tinygltf::Model model;
+        return LoadGltfModel(model, path) && model.images[0].image.empty() ? 0 : 1;
+      },
+      std::chrono::seconds(20),
+      orbtest::AddressSpaceCanBeBounded() ? std::optional<std::size_t>(std::size_t(1) << 30) : std::nullopt);
+  ASSERT_TRUE(outcome.finished) << outcome.output;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  EXPECT_EQ(outcome.output,
+            "OrbGltfReader Warning: Image 0 declares 32768 x 32768 pixels, more than the import decodes "
+            "(32768 a side, 268435456 in all); it is not decoded\n");
 }

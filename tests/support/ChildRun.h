@@ -1,0 +1,28 @@
+#pragma once
+// Runs a piece of a test in a child process, so that a hang or a memory blow-up
+// fails the test instead of stalling or swamping the run: the child is killed
+// after a time limit, and may run under a bound on its address space.
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orbtest {
+
+struct ChildOutcome {
+  bool finished = false;  // exited on its own within the time limit
+  int exitCode = -1;      // when it exited; the body's return value
+  std::string output;     // what it wrote to standard error
+};
+
+// Runs body in a forked child with standard error captured. With
+// addressSpace, the child's RLIMIT_AS is set to that many bytes first.
+ChildOutcome RunInChild(const std::function<int()>& body, std::chrono::seconds timeLimit,
+                        std::optional<std::size_t> addressSpace = std::nullopt);
+
+// False under AddressSanitizer, whose shadow memory needs more address space
+// than any useful bound.
+bool AddressSpaceCanBeBounded();
+
+}  // namespace orbtest
