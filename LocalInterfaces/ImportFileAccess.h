@@ -33,6 +33,8 @@ public:
   tinygltf::FsCallbacks Callbacks();
   // Why named files were not read, a line each (without a newline).
   const std::vector<std::string>& Refusals() const { return refusals_; }
+  // Bytes of the named files read so far.
+  uint64_t BytesRead() const { return bytesRead_; }
 
 private:
   // A file as tinygltf will ask for it, and what is read instead.
@@ -60,4 +62,5 @@ private:
   Planned* current_ = nullptr;  // found by the last existence check, read next
   Planned* missed_ = nullptr;   // refused by the last existence check
   std::vector<std::string> refusals_;
+  uint64_t bytesRead_ = 0;
 };

@@ -23,3 +23,12 @@ constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
 
 // True when an image of width x height pixels is beyond those bounds.
 bool ImageExceedsPixelBound(int width, int height);
+
+// What the decoded pixels of a document's images may take in all, for a
+// document of inputBytes (with the files it names): a floor that any texture
+// set of its size gets, and beyond it 2 KiB a byte of input, more than
+// compressed images of real content decode to; only blank or shared data
+// decodes to more.
+constexpr uint64_t kDecodedImageFloor = uint64_t(128) << 20;
+constexpr uint64_t kDecodedImageBytesPerInputByte = 2048;
+uint64_t DecodedImageBudget(uint64_t inputBytes);

@@ -175,7 +175,11 @@ bool ImportFileAccess::exists(const std::string& path) {
 bool ImportFileAccess::read(std::vector<unsigned char>& out, std::string& err, const std::string& path) {
   Planned* file = current_;
   current_ = nullptr;
-  if (file && path == file->asked) return ReadRegularFile(out, err, file->path, file->limit);
+  if (file && path == file->asked) {
+    const bool read = ReadRegularFile(out, err, file->path, file->limit);
+    if (read) bytesRead_ += out.size();
+    return read;
+  }
   // tinygltf's own read of the document, when the import could not read it first.
   if (path == documentPath_) return ReadRegularFile(out, err, path);
   err += "Not a file of the document : " + path + "\n";

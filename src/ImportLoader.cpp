@@ -20,11 +20,14 @@ namespace {
 // tinygltf hands an image stored in a buffer view to the decoder without
 // checking that the view lies inside its buffer; such an image is left
 // undecoded, as one whose file cannot be read. So is an image that the decoder
-// does not know (KTX2, WebP): the rest of the file still loads.
+// does not know (KTX2, WebP), and one that would take more memory than the
+// bounds allow: the rest of the file still loads.
 struct ImageGuard {
   const tinygltf::Model* model = nullptr;
-  std::vector<int> refused;
-  std::vector<std::string> oversized;
+  const ImportFileAccess* files = nullptr;
+  std::size_t documentBytes = 0;
+  uint64_t decodedBytes = 0;  // of the images decoded so far
+  std::vector<std::string> notDecoded;
 };
 
 bool liesInsideABuffer(const tinygltf::Model& model, const unsigned char* bytes, int size) {
@@ -39,22 +42,35 @@ bool liesInsideABuffer(const tinygltf::Model& model, const unsigned char* bytes,
   return false;
 }
 
+// Why the image is not to be decoded, or nothing. The decoder allocates what
+// a header declares before it reads a pixel, and fills a short JPEG up with
+// blank blocks: a header is all it takes to ask for gigabytes.
+std::string whyNotDecoded(const ImageGuard& guard, const tinygltf::Image& image, int index,
+                          const unsigned char* bytes, int size) {
+  const std::string name = "Image " + std::to_string(index);
+  if (image.bufferView >= 0 && !liesInsideABuffer(*guard.model, bytes, size)) return name + " lies outside its buffer";
+  int width = 0, height = 0, components = 0;
+  if (size <= 0 || !stbi_info_from_memory(bytes, size, &width, &height, &components)) return {};
+  const std::string declared = name + " declares " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if (ImageExceedsPixelBound(width, height))
+    return declared + ", more than the import decodes (" + std::to_string(kMaxImageSide) + " a side, " +
+           std::to_string(kMaxImagePixels) + " in all)";
+  // Decoded as 4 samples a pixel, of 1 or 2 bytes.
+  const uint64_t decoded = uint64_t(width) * uint64_t(height) * 4 * (stbi_is_16_bit_from_memory(bytes, size) ? 2 : 1);
+  const uint64_t budget = DecodedImageBudget(guard.documentBytes + guard.files->BytesRead());
+  if (guard.decodedBytes + decoded > budget)
+    return declared + ", more than the document's size allows its images (" + std::to_string(budget) +
+           " decoded bytes in all)";
+  return {};
+}
+
 void leaveUndecoded(tinygltf::Image* image) { image->width = image->height = -1; }
 
 bool loadImageInsideBuffers(tinygltf::Image* image, const int imageIndex, std::string*, std::string* warn, int width,
                             int height, const unsigned char* bytes, int size, void* userData) {
   auto* guard = static_cast<ImageGuard*>(userData);
-  if (image->bufferView >= 0 && !liesInsideABuffer(*guard->model, bytes, size)) {
-    guard->refused.push_back(imageIndex);
-    leaveUndecoded(image);
-    return true;
-  }
-  // The decoder allocates what the header declares before it reads a pixel.
-  int declaredWidth = 0, declaredHeight = 0, components = 0;
-  if (size > 0 && stbi_info_from_memory(bytes, size, &declaredWidth, &declaredHeight, &components) &&
-      ImageExceedsPixelBound(declaredWidth, declaredHeight)) {
-    guard->oversized.push_back("Image " + std::to_string(imageIndex) + " declares " + std::to_string(declaredWidth) +
-                               " x " + std::to_string(declaredHeight) + " pixels, more than the import decodes");
+  if (std::string reason = whyNotDecoded(*guard, *image, imageIndex, bytes, size); !reason.empty()) {
+    guard->notDecoded.push_back(std::move(reason));
     leaveUndecoded(image);
     return true;
   }
@@ -69,6 +85,7 @@ bool loadImageInsideBuffers(tinygltf::Image* image, const int imageIndex, std::s
     *warn += decodeError;
     leaveUndecoded(image);
   }
+  guard->decodedBytes += image->image.size();
   return true;
 }
 
@@ -146,11 +163,8 @@ void reportLoad(const std::string& path, const std::string& err, const std::stri
   if (files)
     for (const std::string& refusal : files->Refusals()) ImportWarning("OrbGltfReader Warning: %s\n", refusal.c_str());
   if (!images) return;
-  for (int image : images->refused)
-    ImportWarning("OrbGltfReader Warning: Image %d lies outside its buffer; it is not decoded\n", image);
-  for (const std::string& image : images->oversized)
-    ImportWarning("OrbGltfReader Warning: %s (%d a side, %llu in all); it is not decoded\n", image.c_str(),
-                  kMaxImageSide, static_cast<unsigned long long>(kMaxImagePixels));
+  for (const std::string& image : images->notDecoded)
+    ImportWarning("OrbGltfReader Warning: %s; it is not decoded\n", image.c_str());
 }
 
 // Documents that tinygltf must not see; prints why.
@@ -194,6 +208,8 @@ bool LoadGltfModel(tinygltf::Model& model, const std::string& path) {
   ImportFileAccess files(path, document.outline.files);
   ImageGuard images;
   images.model = &model;
+  images.files = &files;
+  images.documentBytes = document.bytes.size();
   std::string err, warn;
   const bool loaded = loadWithTinyGltf(model, document, files, images, err, warn);
   reportLoad(path, err, warn, &files, &images);

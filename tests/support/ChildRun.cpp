@@ -18,7 +18,12 @@ namespace {
     const rlimit limit{*addressSpace, *addressSpace};
     setrlimit(RLIMIT_AS, &limit);
   }
-  const int code = body();
+  int code = kChildThrew;
+  try {
+    code = body();
+  } catch (...) {
+    // Not for the parent's test framework to catch: this is another process.
+  }
   std::fflush(stderr);
   _exit(code);
 }

@@ -10,6 +10,9 @@
 
 namespace orbtest {
 
+// The exit code of a child whose body threw.
+constexpr int kChildThrew = 125;
+
 struct ChildOutcome {
   bool finished = false;  // exited on its own within the time limit
   int exitCode = -1;      // when it exited; the body's return value
