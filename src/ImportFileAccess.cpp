@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 namespace {
 int hexDigit(char c) {
@@ -69,11 +70,15 @@ std::string refusalOf(const std::string& uri, const std::string& decoded) {
 
 enum class Kind { Missing, Regular, Other };
 
-Kind kindOf(const std::string& path) {
+Kind kindOf(const std::string& path, uint64_t& size) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0) return Kind::Missing;
+  size = static_cast<uint64_t>(status.st_size);
   return S_ISREG(status.st_mode) ? Kind::Regular : Kind::Other;
 }
+
+// The decoder takes an image's size as an int.
+constexpr uint64_t kLargestImageFile = INT_MAX;
 
 bool readAll(int fd, std::vector<unsigned char>& out) {
   std::size_t done = 0;
@@ -164,9 +169,15 @@ bool ImportFileAccess::exists(const std::string& path) {
     refusals_.push_back(file->refusal);
     return false;
   }
-  const Kind kind = kindOf(file->path);
+  uint64_t size = 0;
+  const Kind kind = kindOf(file->path, size);
   if (kind == Kind::Other) refusals_.push_back("Not a regular file : " + file->path + "; it is not read");
   if (kind != Kind::Regular) return false;
+  if (!file->limit && size > kLargestImageFile) {
+    refusals_.push_back("Image file " + file->path + " is larger than the decoder takes (" +
+                        std::to_string(kLargestImageFile) + " bytes); it is not read");
+    return false;
+  }
   missed_ = nullptr;
   current_ = file;
   return true;

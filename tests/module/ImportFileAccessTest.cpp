@@ -178,15 +178,31 @@ TEST(ImportFileAccess, ABufferFileIsReadOnlyToItsDeclaredLength) {
   const std::string model = writeModelWithFiles(folder, f, "models/huge.bin");
   // Sparse: several gigabytes that take no disk.
   ASSERT_EQ(truncate((folder.path() / "models" / "huge.bin").c_str(), off_t(6) << 30), 0);
-  const orbtest::ChildOutcome outcome = orbtest::RunInChild(
+  const orbtest::ChildOutcome outcome = orbtest::RunInChildWithinAGigabyte(
       [&] {
         tinygltf::Model loaded;
         return LoadGltfModel(loaded, model) && loaded.buffers[0].data.size() == 36 ? 0 : 1;
       },
-      std::chrono::seconds(30),
-      orbtest::AddressSpaceCanBeBounded() ? std::optional<std::size_t>(std::size_t(1) << 30) : std::nullopt);
+      std::chrono::seconds(30));
   EXPECT_TRUE(outcome.finished) << outcome.output;
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+
+  // An image file gets no declared length; one that the decoder cannot take
+  // is not read.
+  const orbtest::TempDirectory imageFolder;
+  const std::string textured =
+      writeModelWithFiles(imageFolder, triangleNaming("x.bin", "huge.png"), "models/x.bin", "models/huge.png");
+  ASSERT_EQ(truncate((imageFolder.path() / "models" / "huge.png").c_str(), off_t(3) << 30), 0);
+  const orbtest::ChildOutcome image = orbtest::RunInChildWithinAGigabyte(
+      [&] {
+        tinygltf::Model loaded;
+        return LoadGltfModel(loaded, textured) && loaded.images[0].image.empty() ? 0 : 1;
+      },
+      std::chrono::seconds(30));
+  EXPECT_EQ(image.exitCode, 0) << image.output;
+  EXPECT_NE(image.output.find("huge.png is larger than the decoder takes (2147483647 bytes); it is not read"),
+            std::string::npos)
+      << image.output;
 
   // A file shorter than its buffer is an error, as before.
   ASSERT_EQ(truncate((folder.path() / "models" / "huge.bin").c_str(), 20), 0);

@@ -92,13 +92,11 @@ TEST(HostileFiles, SmallCraftedFilesImportWithinAGigabyte) {
       {"20 levels of nodes, each holding the next 100 times", nodesSharedAtEveryLevel(20, 100),
        "Too many node appearances; the rest of the hierarchy is skipped"},
   };
-  const std::optional<std::size_t> gigabyte =
-      orbtest::AddressSpaceCanBeBounded() ? std::optional<std::size_t>(std::size_t(1) << 30) : std::nullopt;
   for (const auto& c : cases) {
     const std::string path = c.document.Write("crafted.glb");
     ASSERT_LE(std::filesystem::file_size(path), 100u * 1024) << c.what;
     const orbtest::ChildOutcome outcome =
-        orbtest::RunInChild([&] { return importInChild(path); }, std::chrono::seconds(60), gigabyte);
+        orbtest::RunInChildWithinAGigabyte([&] { return importInChild(path); }, std::chrono::seconds(60));
     ASSERT_TRUE(outcome.finished) << c.what << ": killed or crashed\n" << outcome.output.substr(0, 2000);
     EXPECT_EQ(outcome.exitCode, 0) << c.what << "\n" << outcome.output.substr(0, 2000);
     EXPECT_NE(outcome.output.find(c.warning), std::string::npos) << c.what << "\n" << outcome.output.substr(0, 2000);

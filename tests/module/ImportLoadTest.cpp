@@ -151,13 +151,12 @@ TEST(ImportLoad, ImagesBeyondThePixelBoundAreNotDecoded) {
   GltfFixture f;
   f.doc["images"] = {{{"uri", "data:image/png;base64," + fixture::Base64(bomb)}}};
   const std::string path = f.Write("pixel-bomb.gltf");
-  const orbtest::ChildOutcome outcome = orbtest::RunInChild(
+  const orbtest::ChildOutcome outcome = orbtest::RunInChildWithinAGigabyte(
       [&] {
         tinygltf::Model model;
         return LoadGltfModel(model, path) && model.images[0].image.empty() ? 0 : 1;
       },
-      std::chrono::seconds(20),
-      orbtest::AddressSpaceCanBeBounded() ? std::optional<std::size_t>(std::size_t(1) << 30) : std::nullopt);
+      std::chrono::seconds(20));
   ASSERT_TRUE(outcome.finished) << outcome.output;
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
   EXPECT_EQ(outcome.output,

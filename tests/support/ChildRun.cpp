@@ -70,6 +70,11 @@ ChildOutcome RunInChild(const std::function<int()>& body, std::chrono::seconds t
   return outcome;
 }
 
+ChildOutcome RunInChildWithinAGigabyte(const std::function<int()>& body, std::chrono::seconds timeLimit) {
+  constexpr std::size_t kGigabyte = std::size_t(1) << 30;
+  return RunInChild(body, timeLimit, AddressSpaceCanBeBounded() ? std::optional(kGigabyte) : std::nullopt);
+}
+
 bool AddressSpaceCanBeBounded() {
 #if defined(__SANITIZE_ADDRESS__)
   return false;

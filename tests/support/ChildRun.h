@@ -24,6 +24,9 @@ struct ChildOutcome {
 ChildOutcome RunInChild(const std::function<int()>& body, std::chrono::seconds timeLimit,
                         std::optional<std::size_t> addressSpace = std::nullopt);
 
+// RunInChild with the child's address space bounded to a GiB, where it can be.
+ChildOutcome RunInChildWithinAGigabyte(const std::function<int()>& body, std::chrono::seconds timeLimit);
+
 // False under AddressSanitizer, whose shadow memory needs more address space
 // than any useful bound.
 bool AddressSpaceCanBeBounded();
