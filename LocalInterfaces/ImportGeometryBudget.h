@@ -10,8 +10,10 @@
 #include <tiny_gltf.h>
 
 constexpr uint64_t kGeometryFloor = uint64_t(1) << 24;
-// A byte of indices names at most one corner of a list, three of a strip.
-constexpr uint64_t kGeometryPerBufferByte = 4;
+// A byte of indices names at most one corner of a list, three of a strip; but
+// files do let the primitives of a mesh share one vertex accessor, each with
+// indices of its own, and every primitive then holds all of its vertices.
+constexpr uint64_t kGeometryPerBufferByte = 32;
 
 class GeometryBudget {
 public:
