@@ -5,9 +5,14 @@
 #include "ImportMessages.h"
 
 namespace {
+// The elements of an accessor that can be read: no more than its view has
+// bytes, so that a count that the reading refuses anyway takes nothing.
 uint64_t accessorCount(int index, const tinygltf::Model& model) {
   if (index < 0 || static_cast<std::size_t>(index) >= model.accessors.size()) return 0;
-  return model.accessors[index].count;
+  const tinygltf::Accessor& accessor = model.accessors[index];
+  const int view = accessor.bufferView;
+  if (view < 0 || static_cast<std::size_t>(view) >= model.bufferViews.size()) return accessor.count;
+  return std::min<uint64_t>(accessor.count, model.bufferViews[view].byteLength);
 }
 
 uint64_t cornersOf(uint64_t count, int mode) {

@@ -9,6 +9,8 @@
 
 #include "ChildRun.h"
 #include "GltfFixture.h"
+#include "ImportInspect.h"
+#include "ImportRun.h"
 #include "OrbGltfReader.h"
 
 using fixture::GltfFixture;
@@ -101,4 +103,19 @@ TEST(HostileFiles, SmallCraftedFilesImportWithinAGigabyte) {
     EXPECT_EQ(outcome.exitCode, 0) << c.what << "\n" << outcome.output.substr(0, 2000);
     EXPECT_NE(outcome.output.find(c.warning), std::string::npos) << c.what << "\n" << outcome.output.substr(0, 2000);
   }
+}
+
+TEST(HostileFiles, ACountThatCannotBeReadSpendsNoGeometryBound) {
+  GltfFixture f;
+  const int positions = f.AddFloats(fixture::kTrianglePositions, "VEC3");
+  const int huge = f.AddAccessor(0, 5126, std::size_t(1) << 40, "VEC3");
+  f.doc["meshes"] = {{{"primitives", {{{"attributes", {{"POSITION", huge}}}}, {{"attributes", {{"POSITION", positions}}}}}}}};
+  f.AddScene({f.AddNode({{"mesh", 0}})});
+  const fixture::ImportRun run(f.Write("huge-count.glb"));
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(run.messages, "OrbGltfReader Warning: Accessor 1 cannot be read: its elements lie outside its buffer view\n"
+                          "OrbGltfReader Warning: Primitive 0 has no usable POSITION (float VEC3); skipped\n");
+  const KOV3DBagRep* mesh = fixture::BagChild(*fixture::BagChild(run.Root(), 0), 0);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_NE(fixture::SurfacicChild(*mesh, 0), nullptr) << "the second primitive is imported";
 }
