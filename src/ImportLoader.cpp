@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -100,11 +101,14 @@ std::pair<const unsigned char*, std::size_t> jsonText(const std::vector<unsigned
   return {bytes.data() + header, std::min<std::size_t>(length, bytes.size() - header)};
 }
 
+constexpr uint64_t kLargestDocument = std::numeric_limits<unsigned>::max();
+
 // What the import makes of the document before tinygltf sees it.
 struct Document {
   std::string path;
   bool binary = false;
   bool read = false;
+  bool tooLarge = false;
   std::vector<unsigned char> bytes;
   DocumentOutline outline;
 };
@@ -113,6 +117,10 @@ Document readDocument(const std::string& path) {
   Document document;
   document.path = path;
   document.binary = IsBinaryGltfPath(path);
+  // tinygltf takes the document's size as 32 bits: a larger one is not read.
+  std::error_code error;
+  document.tooLarge = std::filesystem::file_size(path, error) > kLargestDocument && !error;
+  if (document.tooLarge) return document;
   std::string readError;  // tinygltf reads the file again to report it
   document.read = ReadRegularFile(document.bytes, readError, path);
   if (!document.read) return document;
@@ -124,8 +132,8 @@ Document readDocument(const std::string& path) {
 bool parseWithTinyGltf(tinygltf::TinyGLTF& loader, tinygltf::Model& model, const Document& document,
                        std::string& err, std::string& warn) {
   const std::vector<unsigned char>& bytes = document.bytes;
-  if (bytes.size() > std::numeric_limits<unsigned>::max()) {
-    err += "File is larger than 4 GiB : " + document.path + "\n";
+  if (document.tooLarge) {
+    err += "File is larger than " + std::to_string(kLargestDocument) + " bytes : " + document.path + "\n";
     return false;
   }
   const auto size = static_cast<unsigned>(bytes.size());

@@ -1,6 +1,7 @@
 // Loading: which loader a path gets, the load's messages, and the guards in
 // front of tinygltf's faults.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ChildRun.h"
 #include "GltfFixture.h"
@@ -8,6 +9,7 @@
 #include "ImportLoader.h"
 #include "ImportRun.h"
 #include "PngFixture.h"
+#include "TempDirectory.h"
 
 using fixture::GltfFixture;
 using nlohmann::json;
@@ -162,4 +164,19 @@ TEST(ImportLoad, ImagesBeyondThePixelBoundAreNotDecoded) {
   EXPECT_EQ(outcome.output,
             "OrbGltfReader Warning: Image 0 declares 32768 x 32768 pixels, more than the import decodes "
             "(32768 a side, 268435456 in all); it is not decoded\n");
+}
+
+TEST(ImportLoad, ADocumentBeyondFourGigabytesIsNotRead) {
+  // tinygltf would take its size modulo 2^32.
+  const orbtest::TempDirectory folder;
+  const std::vector<unsigned char> glb = fixture::GltfFixture().Glb();
+  for (const char* name : {"huge.glb", "huge.gltf"}) {
+    const std::string path = folder.File(name);
+    fixture::WriteBytes(path, glb.data(), glb.size());
+    ASSERT_EQ(truncate(path.c_str(), (off_t(1) << 32) + glb.size()), 0);
+    const Load load(path);
+    EXPECT_FALSE(load.ok);
+    EXPECT_EQ(load.messages, "OrbGltfReader Error: TinyGltf Error 'File is larger than 4294967295 bytes : " + path +
+                                 "\n'OrbGltfReader Error: loading gltf file '" + path + "' failed");
+  }
 }
