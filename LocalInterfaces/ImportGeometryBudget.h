@@ -9,7 +9,7 @@
 
 #include <tiny_gltf.h>
 
-constexpr uint64_t kGeometryFloor = uint64_t(1) << 24;
+constexpr uint64_t kGeometryFloor = uint64_t(1) << 22;
 // A byte of indices names at most one corner of a list, three of a strip; but
 // files do let the primitives of a mesh share one vertex accessor, each with
 // indices of its own, and every primitive then holds all of its vertices.

@@ -29,6 +29,6 @@ bool ImageExceedsPixelBound(int width, int height);
 // set of its size gets, and beyond it 2 KiB a byte of input, more than
 // compressed images of real content decode to; only blank or shared data
 // decodes to more.
-constexpr uint64_t kDecodedImageFloor = uint64_t(128) << 20;
+constexpr uint64_t kDecodedImageFloor = uint64_t(64) << 20;
 constexpr uint64_t kDecodedImageBytesPerInputByte = 2048;
 uint64_t DecodedImageBudget(uint64_t inputBytes);

@@ -87,8 +87,8 @@ TEST(HostileFiles, SmallCraftedFilesImportWithinAGigabyte) {
   } cases[] = {
       {"a JPEG claiming 16000 x 16000 pixels", imagesSharing(jpegClaiming(16000, 16000), 1),
        "Image 0 declares 16000 x 16000 pixels, more than the document's size allows its images"},
-      {"2000 images of one JPEG claiming 4000 x 4000 pixels", imagesSharing(jpegClaiming(4000, 4000), 2000),
-       "Image 1999 declares 4000 x 4000 pixels, more than the document's size allows its images"},
+      {"300 images of one JPEG claiming 4000 x 4000 pixels", imagesSharing(jpegClaiming(4000, 4000), 300),
+       "Image 299 declares 4000 x 4000 pixels, more than the document's size allows its images"},
       {"600 primitives drawing one list of 21845 triangles", primitivesSharingIndices(600),
        "the primitives name more vertices and triangle corners than the buffers hold"},
       {"20 levels of nodes, each holding the next 100 times", nodesSharedAtEveryLevel(20, 100),
