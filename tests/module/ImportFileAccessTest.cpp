@@ -12,6 +12,7 @@
 #include "DocumentOutline.h"
 #include "GltfFixture.h"
 #include "ImportLoader.h"
+#include "ImportMessages.h"
 #include "PngFixture.h"
 #include "TempDirectory.h"
 
@@ -27,10 +28,16 @@ struct Loaded {
   tinygltf::Model model;
 };
 
+// Loads with the warnings on, whatever an earlier test left.
+bool loadModel(tinygltf::Model& model, const std::string& path) {
+  ImportVerbosity = 1;
+  return LoadGltfModel(model, path);
+}
+
 Loaded load(const std::string& path) {
   Loaded loaded;
   testing::internal::CaptureStderr();
-  loaded.ok = LoadGltfModel(loaded.model, path);
+  loaded.ok = loadModel(loaded.model, path);
   loaded.messages = testing::internal::GetCapturedStderr();
   return loaded;
 }
@@ -68,7 +75,7 @@ std::string writeModelWithFiles(const orbtest::TempDirectory& folder, const Gltf
 // The child's exit code: 0 when path loads. Its messages go to its standard error.
 int loadsInChild(const std::string& path) {
   tinygltf::Model model;
-  return LoadGltfModel(model, path) ? 0 : 1;
+  return loadModel(model, path) ? 0 : 1;
 }
 
 // Changes the working directory for the test's scope.
@@ -181,7 +188,7 @@ TEST(ImportFileAccess, ABufferFileIsReadOnlyToItsDeclaredLength) {
   const orbtest::ChildOutcome outcome = orbtest::RunInChildWithinAGigabyte(
       [&] {
         tinygltf::Model loaded;
-        return LoadGltfModel(loaded, model) && loaded.buffers[0].data.size() == 36 ? 0 : 1;
+        return loadModel(loaded, model) && loaded.buffers[0].data.size() == 36 ? 0 : 1;
       },
       std::chrono::seconds(30));
   EXPECT_TRUE(outcome.finished) << outcome.output;
@@ -196,7 +203,7 @@ TEST(ImportFileAccess, ABufferFileIsReadOnlyToItsDeclaredLength) {
   const orbtest::ChildOutcome image = orbtest::RunInChildWithinAGigabyte(
       [&] {
         tinygltf::Model loaded;
-        return LoadGltfModel(loaded, textured) && loaded.images[0].image.empty() ? 0 : 1;
+        return loadModel(loaded, textured) && loaded.images[0].image.empty() ? 0 : 1;
       },
       std::chrono::seconds(30));
   EXPECT_EQ(image.exitCode, 0) << image.output;

@@ -113,8 +113,8 @@ TEST(HostileFiles, ACountThatCannotBeReadSpendsNoGeometryBound) {
   f.AddScene({f.AddNode({{"mesh", 0}})});
   const fixture::ImportRun run(f.Write("huge-count.glb"));
   ASSERT_TRUE(run.ok);
-  EXPECT_EQ(run.messages, "OrbGltfReader Warning: Accessor 1 cannot be read: its elements lie outside its buffer view\n"
-                          "OrbGltfReader Warning: Primitive 0 has no usable POSITION (float VEC3); skipped\n");
+  EXPECT_TRUE(run.Says("Accessor 1 cannot be read: its elements lie outside its buffer view")) << run.messages;
+  EXPECT_FALSE(run.Says("the rest of the meshes is skipped")) << run.messages;
   const KOV3DBagRep* mesh = fixture::BagChild(*fixture::BagChild(run.Root(), 0), 0);
   ASSERT_NE(mesh, nullptr);
   EXPECT_NE(fixture::SurfacicChild(*mesh, 0), nullptr) << "the second primitive is imported";

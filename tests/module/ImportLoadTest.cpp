@@ -7,6 +7,7 @@
 #include "GltfFixture.h"
 #include "ImportInputGuards.h"
 #include "ImportLoader.h"
+#include "ImportMessages.h"
 #include "ImportRun.h"
 #include "PngFixture.h"
 #include "TempDirectory.h"
@@ -156,6 +157,7 @@ TEST(ImportLoad, ImagesBeyondThePixelBoundAreNotDecoded) {
   const orbtest::ChildOutcome outcome = orbtest::RunInChildWithinAGigabyte(
       [&] {
         tinygltf::Model model;
+        ImportVerbosity = 1;
         return LoadGltfModel(model, path) && model.images[0].image.empty() ? 0 : 1;
       },
       std::chrono::seconds(20));
