@@ -55,3 +55,12 @@ std::optional<std::vector<unsigned char>> PngWithoutEmptyDataChunks(const unsign
   kept.insert(kept.end(), bytes + from, bytes + size);
   return kept;
 }
+
+bool ImageExceedsPixelBound(int width, int height) {
+  return width > kMaxImageSide || height > kMaxImageSide || uint64_t(width) * uint64_t(height) > kMaxImagePixels;
+}
+
+uint64_t DecodedImageBudget(uint64_t inputBytes) {
+  if (inputBytes > (UINT64_MAX - kDecodedImageFloor) / kDecodedImageBytesPerInputByte) return UINT64_MAX;
+  return kDecodedImageFloor + kDecodedImageBytesPerInputByte * inputBytes;
+}

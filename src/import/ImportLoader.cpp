@@ -6,50 +6,29 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <vector>
 
+#include <stb_image.h>
+
+#include "DocumentOutline.h"
+#include "ImportFileAccess.h"
 #include "ImportInputGuards.h"
 #include "ImportMessages.h"
 
 namespace {
-// The document's bytes, read once to check them before tinygltf parses, and
-// handed to tinygltf when it asks for the file.
-struct DocumentFile {
-  std::string path;
-  std::vector<unsigned char> bytes;
-  bool pending = false;
-};
-
-// tinygltf's reader takes a directory for a file of absurd size, and would
-// block on a pipe: only regular files are read.
-bool readRegularFile(std::vector<unsigned char>* out, std::string* err, const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    *err += "Not a regular file : " + path + "\n";
-    return false;
-  }
-  return tinygltf::ReadWholeFile(out, err, path, nullptr);
-}
-
-bool readFileServingDocument(std::vector<unsigned char>* out, std::string* err, const std::string& path,
-                             void* userData) {
-  auto* document = static_cast<DocumentFile*>(userData);
-  if (document->pending && path == document->path) {
-    document->pending = false;
-    out->swap(document->bytes);
-    return true;
-  }
-  return readRegularFile(out, err, path);
-}
-
 // tinygltf hands an image stored in a buffer view to the decoder without
 // checking that the view lies inside its buffer; such an image is left
 // undecoded, as one whose file cannot be read. So is an image that the decoder
-// does not know (KTX2, WebP): the rest of the file still loads.
+// does not know (KTX2, WebP), and one that would take more memory than the
+// bounds allow: the rest of the file still loads.
 struct ImageGuard {
   const tinygltf::Model* model = nullptr;
-  std::vector<int> refused;
+  const ImportFileAccess* files = nullptr;
+  std::size_t documentBytes = 0;
+  uint64_t decodedBytes = 0;  // of the images decoded so far
+  std::vector<std::string> notDecoded;
 };
 
 bool liesInsideABuffer(const tinygltf::Model& model, const unsigned char* bytes, int size) {
@@ -64,13 +43,35 @@ bool liesInsideABuffer(const tinygltf::Model& model, const unsigned char* bytes,
   return false;
 }
 
+// Why the image is not to be decoded, or nothing. The decoder allocates what
+// a header declares before it reads a pixel, and fills a short JPEG up with
+// blank blocks: a header is all it takes to ask for gigabytes.
+std::string whyNotDecoded(const ImageGuard& guard, const tinygltf::Image& image, int index,
+                          const unsigned char* bytes, int size) {
+  const std::string name = "Image " + std::to_string(index);
+  if (image.bufferView >= 0 && !liesInsideABuffer(*guard.model, bytes, size)) return name + " lies outside its buffer";
+  int width = 0, height = 0, components = 0;
+  if (size <= 0 || !stbi_info_from_memory(bytes, size, &width, &height, &components)) return {};
+  const std::string declared = name + " declares " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if (ImageExceedsPixelBound(width, height))
+    return declared + ", more than the import decodes (" + std::to_string(kMaxImageSide) + " a side, " +
+           std::to_string(kMaxImagePixels) + " in all)";
+  // Decoded as 4 samples a pixel, of 1 or 2 bytes.
+  const uint64_t decoded = uint64_t(width) * uint64_t(height) * 4 * (stbi_is_16_bit_from_memory(bytes, size) ? 2 : 1);
+  const uint64_t budget = DecodedImageBudget(guard.documentBytes + guard.files->BytesRead());
+  if (guard.decodedBytes + decoded > budget)
+    return declared + ", more than the document's size allows its images (" + std::to_string(budget) +
+           " decoded bytes in all)";
+  return {};
+}
+
 void leaveUndecoded(tinygltf::Image* image) { image->width = image->height = -1; }
 
 bool loadImageInsideBuffers(tinygltf::Image* image, const int imageIndex, std::string*, std::string* warn, int width,
                             int height, const unsigned char* bytes, int size, void* userData) {
   auto* guard = static_cast<ImageGuard*>(userData);
-  if (image->bufferView >= 0 && !liesInsideABuffer(*guard->model, bytes, size)) {
-    guard->refused.push_back(imageIndex);
+  if (std::string reason = whyNotDecoded(*guard, *image, imageIndex, bytes, size); !reason.empty()) {
+    guard->notDecoded.push_back(std::move(reason));
     leaveUndecoded(image);
     return true;
   }
@@ -85,6 +86,7 @@ bool loadImageInsideBuffers(tinygltf::Image* image, const int imageIndex, std::s
     *warn += decodeError;
     leaveUndecoded(image);
   }
+  guard->decodedBytes += image->image.size();
   return true;
 }
 
@@ -99,16 +101,62 @@ std::pair<const unsigned char*, std::size_t> jsonText(const std::vector<unsigned
   return {bytes.data() + header, std::min<std::size_t>(length, bytes.size() - header)};
 }
 
-bool loadWithTinyGltf(tinygltf::Model& model, const std::string& path, bool binary, DocumentFile& document,
-                      ImageGuard& images, std::string& err, std::string& warn) {
+constexpr uint64_t kLargestDocument = std::numeric_limits<unsigned>::max();
+
+// What the import makes of the document before tinygltf sees it.
+struct Document {
+  std::string path;
+  bool binary = false;
+  bool read = false;
+  bool tooLarge = false;
+  std::vector<unsigned char> bytes;
+  DocumentOutline outline;
+};
+
+Document readDocument(const std::string& path) {
+  Document document;
+  document.path = path;
+  document.binary = IsBinaryGltfPath(path);
+  // tinygltf takes the document's size as 32 bits: a larger one is not read.
+  std::error_code error;
+  document.tooLarge = std::filesystem::file_size(path, error) > kLargestDocument && !error;
+  if (document.tooLarge) return document;
+  std::string readError;  // tinygltf reads the file again to report it
+  document.read = ReadRegularFile(document.bytes, readError, path);
+  if (!document.read) return document;
+  const auto [text, size] = jsonText(document.bytes, document.binary);
+  document.outline = OutlineDocument(text, size, kMaxJsonNesting);
+  return document;
+}
+
+bool parseWithTinyGltf(tinygltf::TinyGLTF& loader, tinygltf::Model& model, const Document& document,
+                       std::string& err, std::string& warn) {
+  const std::vector<unsigned char>& bytes = document.bytes;
+  if (document.tooLarge) {
+    err += "File is larger than " + std::to_string(kLargestDocument) + " bytes : " + document.path + "\n";
+    return false;
+  }
+  const auto size = static_cast<unsigned>(bytes.size());
+  const std::string folder = DocumentFolder(document.path);
+  // Without the document's bytes, tinygltf's own read of it reports why.
+  if (!document.read || bytes.empty())
+    return document.binary
+               ? loader.LoadBinaryFromFile(&model, &err, &warn, document.path, tinygltf::REQUIRE_VERSION)
+               : loader.LoadASCIIFromFile(&model, &err, &warn, document.path, tinygltf::REQUIRE_VERSION);
+  return document.binary
+             ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), size, folder, tinygltf::REQUIRE_VERSION)
+             : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()), size,
+                                          folder, tinygltf::REQUIRE_VERSION);
+}
+
+bool loadWithTinyGltf(tinygltf::Model& model, const Document& document, ImportFileAccess& files, ImageGuard& images,
+                      std::string& err, std::string& warn) {
   tinygltf::TinyGLTF loader;
-  loader.SetFsCallbacks({&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readFileServingDocument,
-                         &tinygltf::WriteWholeFile, &document});
+  loader.SetFsCallbacks(files.Callbacks());
   loader.SetImageLoader(&loadImageInsideBuffers, &images);
   // tinygltf indexes some vectors with at(), which throws on hostile sizes.
   try {
-    return binary ? loader.LoadBinaryFromFile(&model, &err, &warn, path, tinygltf::REQUIRE_VERSION)
-                  : loader.LoadASCIIFromFile(&model, &err, &warn, path, tinygltf::REQUIRE_VERSION);
+    return parseWithTinyGltf(loader, model, document, err, warn);
   } catch (const std::exception& e) {
     err += e.what();
     return false;
@@ -116,21 +164,25 @@ bool loadWithTinyGltf(tinygltf::Model& model, const std::string& path, bool bina
 }
 
 void reportLoad(const std::string& path, const std::string& err, const std::string& warn,
-                const std::vector<int>& refusedImages) {
+                const ImportFileAccess* files, const ImageGuard* images) {
   ImportProgress("Loading '%s'\n", path.c_str());
   if (!warn.empty()) ImportWarning("OrbGltfReader Warning: TinyGltf Warning '%s'", warn.c_str());
   if (!err.empty()) ImportError("OrbGltfReader Error: TinyGltf Error '%s'", err.c_str());
-  for (int image : refusedImages)
-    ImportWarning("OrbGltfReader Warning: Image %d lies outside its buffer; it is not decoded\n", image);
+  if (files)
+    for (const std::string& refusal : files->Refusals()) ImportWarning("OrbGltfReader Warning: %s\n", refusal.c_str());
+  if (!images) return;
+  for (const std::string& image : images->notDecoded)
+    ImportWarning("OrbGltfReader Warning: %s; it is not decoded\n", image.c_str());
 }
 
 // Documents that tinygltf must not see; prints why.
-bool refuseBeforeParsing(const std::string& path, const std::vector<unsigned char>& bytes, bool binary) {
-  const auto [text, size] = jsonText(bytes, binary);
-  const bool tooDeep = JsonNestsDeeperThan(text, size, kMaxJsonNesting);
-  const bool binOverruns = !tooDeep && binary && GlbBinChunkOverruns(bytes.data(), bytes.size());
+bool refuseBeforeParsing(const Document& document) {
+  const std::vector<unsigned char>& bytes = document.bytes;
+  const bool tooDeep = document.outline.tooDeep;
+  const bool binOverruns = !tooDeep && document.binary && GlbBinChunkOverruns(bytes.data(), bytes.size());
   if (!tooDeep && !binOverruns) return false;
-  reportLoad(path, {}, {}, {});
+  const std::string& path = document.path;
+  reportLoad(path, {}, {}, nullptr, nullptr);
   if (tooDeep)
     ImportError("OrbGltfReader Error: '%s' nests JSON values deeper than %d levels\n", path.c_str(), kMaxJsonNesting);
   else
@@ -152,40 +204,23 @@ bool IsBinaryGltfPath(const std::string& path) {
 }
 
 bool JsonNestsDeeperThan(const unsigned char* text, std::size_t size, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < size; ++i) {
-    const unsigned char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
+  return OutlineDocument(text, size, limit).tooDeep;
 }
 
 bool LoadGltfModel(tinygltf::Model& model, const std::string& path) {
-  const bool binary = IsBinaryGltfPath(path);
-  DocumentFile document{path, {}, false};
-  std::string readError;
-  document.pending = readRegularFile(&document.bytes, &readError, path);
-  if (document.pending && refuseBeforeParsing(path, document.bytes, binary)) {
+  const Document document = readDocument(path);
+  if (document.read && refuseBeforeParsing(document)) {
     reportFailure(path);
     return false;
   }
+  ImportFileAccess files(path, document.outline.files);
   ImageGuard images;
   images.model = &model;
+  images.files = &files;
+  images.documentBytes = document.bytes.size();
   std::string err, warn;
-  const bool loaded = loadWithTinyGltf(model, path, binary, document, images, err, warn);
-  reportLoad(path, err, warn, images.refused);
+  const bool loaded = loadWithTinyGltf(model, document, files, images, err, warn);
+  reportLoad(path, err, warn, &files, &images);
   if (!loaded) reportFailure(path);
   return loaded;
 }

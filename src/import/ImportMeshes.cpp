@@ -7,6 +7,7 @@
 #include "ImportAccessors.h"
 #include "ImportContext.h"
 #include "ImportFaceGP.h"
+#include "ImportGeometryBudget.h"
 #include "ImportMessages.h"
 #include "KOV3DBagRep.h"
 #include "KOVSurfacicRep.h"
@@ -208,13 +209,15 @@ void ImportContext::ConvertMeshes(const tinygltf::Model& model) {
   if (hasVertexColors(model))
     ImportWarning("OrbGltfReader Warning: The file has vertex colours (COLOR_0), which are not imported\n");
   meshReps.reserve(model.meshes.size());
+  GeometryBudget budget(model);
   for (std::size_t i = 0; i < model.meshes.size(); ++i) {
     const tinygltf::Mesh& mesh = model.meshes[i];
     ImportProgress("   Processing Mesh %d: '%s'; %zd Primitives\n", static_cast<int>(i), mesh.name.c_str(),
                    mesh.primitives.size());
     meshReps.push_back(KOV3DBagRep::CreateRep());
     for (std::size_t p = 0; p < mesh.primitives.size(); ++p)
-      ConvertPrimitive(meshReps.back(), static_cast<int>(p), mesh.primitives[p], model);
+      if (budget.Admits(mesh.primitives[p], model, i, p))
+        ConvertPrimitive(meshReps.back(), static_cast<int>(p), mesh.primitives[p], model);
   }
 }
 

@@ -1,10 +1,16 @@
 // Loading: which loader a path gets, the load's messages, and the guards in
 // front of tinygltf's faults.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "ChildRun.h"
 #include "GltfFixture.h"
+#include "ImportInputGuards.h"
 #include "ImportLoader.h"
+#include "ImportMessages.h"
 #include "ImportRun.h"
+#include "PngFixture.h"
+#include "TempDirectory.h"
 
 using orbtest::GltfFixture;
 using nlohmann::json;
@@ -127,4 +133,52 @@ TEST(ImportLoad, OnlyRegularFilesAreRead) {
   const Load buffer(f.Write("buffer-is-a-folder.gltf"));
   EXPECT_FALSE(buffer.ok);
   EXPECT_TRUE(buffer.Says("Not a regular file")) << buffer.messages;
+}
+
+TEST(ImportLoad, ImagesBeyondThePixelBoundAreNotDecoded) {
+  const struct {
+    int width, height;
+    bool beyond;
+  } sizes[] = {{32768, 8192, false}, {16384, 16384, false}, {32769, 1, true},
+               {1, 32769, true},     {16384, 16385, true},  {32768, 32768, true}};
+  for (const auto& size : sizes)
+    EXPECT_EQ(ImageExceedsPixelBound(size.width, size.height), size.beyond) << size.width << " x " << size.height;
+
+  // A 1 x 1 grey PNG whose header claims 32768 x 32768 pixels: the decoder
+  // would ask for a GiB before finding the data short, and four for RGBA.
+  std::vector<unsigned char> bomb = orbtest::Png(1, 1, 1, 8, {7});
+  for (std::size_t at : {16, 20}) {
+    bomb[at] = bomb[at + 1] = bomb[at + 3] = 0;
+    bomb[at + 2] = 0x80;
+  }
+  GltfFixture f;
+  f.doc["images"] = {{{"uri", "data:image/png;base64," + orbtest::Base64(bomb)}}};
+  const std::string path = f.Write("pixel-bomb.gltf");
+  const orbtest::ChildOutcome outcome = orbtest::RunInChildWithinAGigabyte(
+      [&] {
+        tinygltf::Model model;
+        ImportVerbosity = 1;
+        return LoadGltfModel(model, path) && model.images[0].image.empty() ? 0 : 1;
+      },
+      std::chrono::seconds(20));
+  ASSERT_TRUE(outcome.finished) << outcome.output;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  EXPECT_EQ(outcome.output,
+            "OrbGltfReader Warning: Image 0 declares 32768 x 32768 pixels, more than the import decodes "
+            "(32768 a side, 268435456 in all); it is not decoded\n");
+}
+
+TEST(ImportLoad, ADocumentBeyondFourGigabytesIsNotRead) {
+  // tinygltf would take its size modulo 2^32.
+  const orbtest::TempDirectory folder;
+  const std::vector<unsigned char> glb = orbtest::GltfFixture().Glb();
+  for (const char* name : {"huge.glb", "huge.gltf"}) {
+    const std::string path = folder.File(name);
+    orbtest::WriteBytes(path, glb.data(), glb.size());
+    ASSERT_EQ(truncate(path.c_str(), (off_t(1) << 32) + glb.size()), 0);
+    const Load load(path);
+    EXPECT_FALSE(load.ok);
+    EXPECT_EQ(load.messages, "OrbGltfReader Error: TinyGltf Error 'File is larger than 4294967295 bytes : " + path +
+                                 "\n'OrbGltfReader Error: loading gltf file '" + path + "' failed");
+  }
 }
