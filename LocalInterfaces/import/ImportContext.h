@@ -9,6 +9,7 @@
 // node hierarchy, and the release of what the result does not keep).
 #include <cstddef>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "IOrbTexturePtr.h"
 #include "ImportMaterialApplication.h"
 #include "KOV4x4Matrix.h"
+#include "KOVMathTypes.h"
 
 class KOV3DBagRep;
 class KOVPixelImage;
@@ -38,9 +40,10 @@ public:
   // image or the channel does not exist.
   KOVPixelImage* getSingleChannelConvertexTexture(int imageIndex, int channel);
   // The host texture over image, which shows channel (-1: all) of glTF image
-  // imageIndex: one per image and channel, so that every slot that shows the
+  // imageIndex under a colour tint (white: the image itself, else a tinted
+  // copy): one per image, channel and tint, so that every slot that shows the
   // same pixels shares it (and the export packs and writes them once).
-  IOrbTexturePtr SharedTexture(int imageIndex, int channel, KOVPixelImage* image);
+  IOrbTexturePtr SharedTexture(int imageIndex, int channel, KOVPixelImage* image, const KOVMathVectorf& tint);
   // One physically based host material per glTF material, on the material's
   // application.
   void ConvertMaterials(const tinygltf::Model& model);
@@ -53,8 +56,10 @@ public:
                           const tinygltf::Model& model, double factor, const tinygltf::TextureInfo& texture,
                           const char* parameterName, int channel);
   // The same for a colour (three or four values, of which three are used; any
-  // other count is no value) and the texture's whole image; value and
-  // multiplier are the factor in sRGB, as the host's colours are.
+  // other count is no value) and the texture's whole image; the value is the
+  // factor in sRGB, as the host's colours are, and the factor lies in a tinted
+  // copy of the texture's pixels (multiplier 1; a black factor keeps the
+  // image, with multiplier 0).
   void SetColorParameter(OrbMaterial* material, const OrbMaterialModel* materialModel, int materialIndex,
                          const tinygltf::Model& model, const std::vector<double>& values,
                          const tinygltf::TextureInfo& texture, const char* parameterName);
@@ -75,11 +80,12 @@ public:
   std::vector<ImportMaterialApplication> materialApplications;  // sized once; elements are shared by address
   std::vector<KOVPixelImage*> images;                           // one reference to each
   std::map<std::pair<int, int>, KOVPixelImage*> singleChannelImages;  // by (image, channel); one reference to each
-  std::map<std::pair<int, int>, IOrbTexturePtr> textures;             // by (image, channel -1..3)
+  std::map<std::tuple<int, int, float, float, float>, IOrbTexturePtr> textures;  // by (image, channel -1..3, tint)
 
 private:
   bool SetParameterTexture(OrbMaterial* material, int materialIndex, const tinygltf::Model& model,
-                           const tinygltf::TextureInfo& texture, int parameterIndex, int channel);
+                           const tinygltf::TextureInfo& texture, int parameterIndex, int channel,
+                           const KOVMathVectorf& tint = KOVMathVectorf(1, 1, 1));
   KOVPixelImage* TextureImage(int materialIndex, const tinygltf::Model& model, int textureIndex, int channel);
   void ConvertPrimitive(KOV3DBagRep* meshRep, int primitiveIndex, const tinygltf::Primitive& primitive,
                         const tinygltf::Model& model);

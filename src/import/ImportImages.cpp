@@ -5,6 +5,7 @@
 #include "ImportContext.h"
 #include "ImportMessages.h"
 #include "ImportPixelImage.h"
+#include "ImportTintedImage.h"
 #include "OrbTextureFactory.h"
 
 ImportPixelImage::~ImportPixelImage() = default;
@@ -93,8 +94,15 @@ KOVPixelImage* ImportContext::getSingleChannelConvertexTexture(int imageIndex, i
   return extract;
 }
 
-IOrbTexturePtr ImportContext::SharedTexture(int imageIndex, int channel, KOVPixelImage* image) {
-  IOrbTexturePtr& texture = textures[{imageIndex, channel}];
-  if (!texture) texture = OrbTextureFactory::CreateTexture(image, true, true);
+IOrbTexturePtr ImportContext::SharedTexture(int imageIndex, int channel, KOVPixelImage* image,
+                                            const KOVMathVectorf& tint) {
+  IOrbTexturePtr& texture = textures[{imageIndex, channel, tint.x, tint.y, tint.z}];
+  if (texture) return texture;
+  if (tint.x == 1 && tint.y == 1 && tint.z == 1) return texture = OrbTextureFactory::CreateTexture(image, true, true);
+  // The texture holds the only reference to the copy; the source stays only
+  // as long as something else holds it.
+  KOVPixelImage* tinted = NewTintedImage(*image, tint);
+  texture = OrbTextureFactory::CreateTexture(tinted, true, true);
+  tinted->Release();
   return texture;
 }

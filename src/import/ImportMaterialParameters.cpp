@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "ColorConversion.h"
 #include "ImportContext.h"
 #include "ImportMessages.h"
 #include "KOVMaterialApplication.h"
@@ -42,12 +43,6 @@ Info readTextureReference(const std::string& key, const tinygltf::Value& extensi
   return info;
 }
 
-// In double precision, so that 1 stays exactly 1.
-float linearToSrgb(float c) {
-  if (c <= 0.0031308f) return c * 12.92f;
-  return static_cast<float>(1.055 * std::pow(double{c}, 1 / 2.4) - 0.055);
-}
-
 bool isColor(const std::vector<double>& values) { return values.size() == 3 || values.size() == 4; }
 
 int hostWrap(int wrap) {
@@ -80,7 +75,7 @@ void setMinFilter(OrbMaterialTextureSampler& sampler, int minFilter) {
 }  // namespace
 
 void SetColorValue(OrbMaterial& material, int parameterIndex, const KOVMathVectorf& linear) {
-  material.SetParameterValue3f(parameterIndex, linearToSrgb(linear.x), linearToSrgb(linear.y), linearToSrgb(linear.z));
+  material.SetParameterValue3f(parameterIndex, LinearToSrgb(linear.x), LinearToSrgb(linear.y), LinearToSrgb(linear.z));
 }
 
 int ParameterIndex(const OrbMaterialModel& model, const char* parameterName) {
@@ -159,22 +154,25 @@ void ImportContext::SetColorParameter(OrbMaterial* material, const OrbMaterialMo
                                                           static_cast<float>(values[1]), static_cast<float>(values[2]))
                                          : KOVMathVectorf(0, 0, 0);
   if (hasValue) SetColorValue(*material, parameter, factor);
-  if (texture.index < 0 || !SetParameterTexture(material, materialIndex, model, texture, parameter, -1) || !hasValue)
-    return;
-  // The host multiplies the texels as stored, in sRGB, so the multiplier is
-  // the factor encoded likewise: a white texel then shows the factor itself,
-  // as glTF's factor times texel in linear terms does.
-  const KOVMathVectorf multiplier(linearToSrgb(factor.x), linearToSrgb(factor.y), linearToSrgb(factor.z));
-  material->SetParameterMADModifier3f(parameter, multiplier, KOVMathVectorf(0, 0, 0));
+  if (texture.index < 0) return;
+  // The factor lies in the texture's pixels (see ImportTintedImage.h), so the
+  // texture's multiplier is 1; a black factor needs no copy, as 0 multiplies
+  // alike in either encoding.
+  const bool black = factor.x == 0 && factor.y == 0 && factor.z == 0;
+  const KOVMathVectorf white(1, 1, 1), tint = hasValue && !black ? factor : white;
+  if (SetParameterTexture(material, materialIndex, model, texture, parameter, -1, tint) && hasValue)
+    material->SetParameterMADModifier3f(parameter, black ? factor : white, KOVMathVectorf(0, 0, 0));
 }
 
 // A texture whose indices name nothing, or whose image has no pixels, is
 // skipped (false); the parameter keeps its value alone.
 bool ImportContext::SetParameterTexture(OrbMaterial* material, int materialIndex, const tinygltf::Model& model,
-                                        const tinygltf::TextureInfo& texture, int parameterIndex, int channel) {
+                                        const tinygltf::TextureInfo& texture, int parameterIndex, int channel,
+                                        const KOVMathVectorf& tint) {
   KOVPixelImage* image = TextureImage(materialIndex, model, texture.index, channel);
   if (!image) return false;
-  material->SetParameterTexture(parameterIndex, SharedTexture(model.textures[texture.index].source, channel, image));
+  material->SetParameterTexture(parameterIndex,
+                                SharedTexture(model.textures[texture.index].source, channel, image, tint));
   ApplyTextureTransform(materialIndex, texture, parameterIndex);
   if (const int sampler = model.textures[texture.index].sampler; sampler >= 0)
     ApplySampler(material, parameterIndex, model.samplers[sampler]);

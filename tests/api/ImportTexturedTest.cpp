@@ -63,6 +63,26 @@ TEST(ImportTextured, PixelsOutliveOpenAndNothingOutlivesTheResult) {
   EXPECT_EQ(KOVBaseUnknown::GetLiveObjectCount(), before);
 }
 
+// A tinted copy takes its source's place: the import holds as many objects as
+// over an untinted texture, and the copy is referenced by its texture alone.
+TEST(ImportTextured, ATintedCopyReplacesItsSource) {
+  const auto liveWhileOpen = [](const json& factor) {
+    GltfFixture f = texturedTriangles(
+        {{{"pbrMetallicRoughness", {{"baseColorFactor", factor}, {"baseColorTexture", {{"index", 0}}}}}}});
+    f.doc["images"] = {{{"uri", orbtest::PngDataUri(2, 1, 4, {10, 20, 30, 40, 50, 60, 70, 80})}}};
+    f.doc["textures"] = {{{"source", 0}}};
+    const long before = KOVBaseUnknown::GetLiveObjectCount();
+    const orbtest::ImportRun import(f.Write("tinted-memory.gltf"));
+    EXPECT_TRUE(import.ok) << import.messages;
+    const OrbMaterial* material = materialOfNode(import, 0);
+    const KOVPixelImage* albedo = material ? TextureImageOf(*material, g_albedo) : nullptr;
+    EXPECT_NE(albedo, nullptr);
+    if (albedo) EXPECT_EQ(albedo->GetReferenceCount(), 1u);
+    return KOVBaseUnknown::GetLiveObjectCount() - before;
+  };
+  EXPECT_EQ(liveWhileOpen({0.5, 0.2, 0.1, 1}), liveWhileOpen({1, 1, 1, 1}));
+}
+
 TEST(ImportTextured, SixteenBitAndMissingImages) {
   GltfFixture f = texturedTriangles(
       {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}},

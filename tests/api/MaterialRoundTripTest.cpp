@@ -353,29 +353,34 @@ TEST(MaterialRoundTrip, EmissiveFactorSurvivesImportThenExport) {
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(material["emissiveFactor"][c].get<double>(), emissive[c], 1e-5) << c;
 }
 
-// glTF shows a textured colour as factor times texel in linear terms; over a
-// white texel that is the factor itself, whose sRGB bytes the export must bake.
+// glTF shows a textured colour as factor times texel in linear terms, which
+// the import must show and the export bake, within a step of 8 bits: over
+// white that is the factor itself; dark texels under small factors are where
+// a product in sRGB terms strays most.
 TEST(MaterialRoundTrip, TintedTexturesKeepTheirColourThroughImportThenExport) {
   struct Case {
     const char* parameter;
     json material;
   };
-  const json white = {{"index", 0}};
-  const json tint = {0, 0.16, 0.8};
+  const json texture = {{"index", 0}};
+  const std::array<double, 3> tint = {0.05, 0.2, 0.8};
+  const json factor = tint;
   const Case cases[] = {
-      {g_albedo, {{"pbrMetallicRoughness", {{"baseColorFactor", {0, 0.16, 0.8, 1}}, {"baseColorTexture", white}}}}},
+      {g_albedo, {{"pbrMetallicRoughness", {{"baseColorFactor", {0.05, 0.2, 0.8, 1}}, {"baseColorTexture", texture}}}}},
       {g_specularTint,
        {{"extensions",
-         {{"KHR_materials_specular", {{"specularColorFactor", tint}, {"specularColorTexture", white}}}}}}},
+         {{"KHR_materials_specular", {{"specularColorFactor", factor}, {"specularColorTexture", texture}}}}}}},
       {g_sheenColor,
-       {{"extensions", {{"KHR_materials_sheen", {{"sheenColorFactor", tint}, {"sheenColorTexture", white}}}}}}},
+       {{"extensions", {{"KHR_materials_sheen", {{"sheenColorFactor", factor}, {"sheenColorTexture", texture}}}}}}},
   };
-  const float expected[3] = {0, 111 / 255.0f, 231 / 255.0f};  // the sRGB bytes of (0, 0.16, 0.8)
+  const int greys[] = {255, 128, 61, 40};
+  std::vector<uint16_t> pixels;
+  for (int grey : greys) pixels.insert(pixels.end(), 3, static_cast<uint16_t>(grey));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameter);
     orbtest::GltfFixture f = triangleDocument(true);
     f.doc["materials"] = {c.material};
-    f.doc["images"] = {{{"uri", orbtest::PngDataUri(1, 1, 3, {255, 255, 255})}}};
+    f.doc["images"] = {{{"uri", orbtest::PngDataUri(4, 1, 3, pixels)}}};
     f.doc["textures"] = {{{"source", 0}}};
     const std::string exported = orbtest::ScratchPath("tinted-again.gltf");
     for (const std::string& path : {f.Write("tinted.gltf"), exported}) {
@@ -384,11 +389,16 @@ TEST(MaterialRoundTrip, TintedTexturesKeepTheirColourThroughImportThenExport) {
       const OrbMaterial& material = *orbtest::MaterialOf(*importedApplications(import)[0]);
       const KOVPixelImage* image = TextureImageOf(material, c.parameter);
       ASSERT_NE(image, nullptr) << path;
-      const Bytes texel = orbtest::PixelsOf(*image);
+      const Bytes texels = orbtest::PixelsOf(*image);
+      const std::size_t components = KOVPixelImage::GetComponentCount(image->GetFormat());
+      ASSERT_GE(components, 3u);
+      ASSERT_EQ(texels.size(), 4 * components) << path;
       const std::array<float, 6> modifier = orbtest::Modifier3f(material, c.parameter);
-      for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(texel[k] / 255.0f * modifier[k] + modifier[3 + k], expected[k], 1.01f / 255) << path << " " << k;
-      }
+      for (std::size_t p = 0; p < 4; ++p)
+        for (std::size_t k = 0; k < 3; ++k)
+          EXPECT_NEAR(texels[p * components + k] * modifier[k] + 255 * modifier[3 + k],
+                      orbtest::TintedTexel(static_cast<float>(tint[k]), greys[p]), 1.01)
+              << path << " texel " << greys[p] << " channel " << k;
       if (path != exported) {
         ASSERT_EQ(exportRoot(import.Root(), exported), 0);
       }

@@ -239,13 +239,13 @@ TEST(ReferenceReader, MultipliesFactorsTexelsAndVertexColours) {
   EXPECT_NEAR(textured.shown.metallic, 0.5f * 188 / 255, 1e-5);    // blue, not decoded
   EXPECT_NEAR(textured.shown.roughness, 0.25f * 128 / 255, 1e-5);  // green
   EXPECT_NEAR(textured.shown.emissive[2], 0.5f * kMid, 1e-5);
-  EXPECT_EQ(textured.traits, kEmissiveTexture | kTintedTexture);
+  EXPECT_EQ(textured.traits, kEmissiveTexture);
 
   const ReferenceTriangle tinted =
       shadedTriangle({0.75f, 0.5f}, material, json::object(), {0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 1})
           .triangles.at(0);
   EXPECT_NEAR(tinted.shown.baseColour[1], 0.5f * green, 1e-5);
-  EXPECT_EQ(tinted.traits, kEmissiveTexture | kTintedTexture | kVertexColours);
+  EXPECT_EQ(tinted.traits, kEmissiveTexture | kVertexColours);
 
   const ReferenceTriangle plain = shadedTriangle({0.75f, 0.5f}, nullptr).triangles.at(0);
   EXPECT_EQ(plain.shown.baseColour, (Colour3{1, 1, 1}));
@@ -362,13 +362,12 @@ TEST(ReferenceCompare, NamesColourDifferencesByTheLossesThatExplainThem) {
   emissiveDarker.baseColour = far.baseColour;
   EXPECT_EQ(differencesFor(tintedAndGlowing, emissiveDarker).count, 1u);  // vertex colours leave emission alone
 
-  // A tint multiplied in sRGB terms: 0.02 linear is 39 steps, 0.026 is 45 and 0.032 is 50.
-  const ReferenceTriangle tintedTexture = triangle(corners, {0.02f, 0, 0}, kTintedTexture);
-  ShownMaterial closeTint, farTint;
-  closeTint.baseColour = {0.026f, 0, 0};
-  farTint.baseColour = {0.032f, 0, 0};
-  EXPECT_EQ(differencesFor(tintedTexture, closeTint).knownLosses.at("tint in sRGB terms"), 1u);
-  EXPECT_EQ(differencesFor(tintedTexture, farTint).count, 1u);
+  // Dark colours keep the tolerance in sRGB steps: 0.02 linear is 39 steps, 0.026 is 45.
+  ShownMaterial darkFar;
+  darkFar.baseColour = {0.026f, 0, 0};
+  const RoundTripDifferences dark = differencesFor(triangle(corners, {0.02f, 0, 0}), darkFar);
+  EXPECT_EQ(dark.count, 1u);
+  EXPECT_TRUE(dark.knownLosses.empty());
 }
 
 }  // namespace

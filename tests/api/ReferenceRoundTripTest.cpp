@@ -75,8 +75,7 @@ TEST(ReferenceRoundTrip, ImportAndEveryOutputShowWhatTheFileShows) {
     ASSERT_TRUE(outcome.exported) << outcome.messages;
     const RoundTripDifferences exported = CompareWithOriginal(original, ReadReferenceScene(outcome.path));
     EXPECT_EQ(exported.count, 0u) << listed(exported);
-    // The module multiplies a texel by its tint in sRGB terms; all else comes through.
-    for (const auto& [loss, count] : exported.knownLosses) EXPECT_EQ(loss, "tint in sRGB terms");
+    EXPECT_TRUE(exported.knownLosses.empty()) << listed(exported);
   }
 }
 

@@ -10,6 +10,8 @@
 #include "ImportContext.h"
 #include "ImportMaterialParameters.h"
 #include "ImportMessages.h"
+#include "ImportPixelImage.h"
+#include "ImportTintedImage.h"
 #include "KOVPixelImage.h"
 #include "MaterialInspect.h"
 #include "OrbMaterialFactory.h"
@@ -241,8 +243,8 @@ TEST(ImportParameters, ValuesTexturesAndModifiers) {
 
   EXPECT_EQ(bench.Color({0.2, 0.4, 0.6, 0.5}, reference(1), g_albedo), "");
   EXPECT_EQ(Value3f(m, g_albedo), (std::array<float, 3>{Srgb(0.2), Srgb(0.4), Srgb(0.6)}));
-  EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{Srgb(0.2), Srgb(0.4), Srgb(0.6), 0, 0, 0}));
-  EXPECT_EQ(TextureImageOf(m, g_albedo), bench.context.images[0]);
+  EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{1, 1, 1, 0, 0, 0}));
+  EXPECT_NE(TextureImageOf(m, g_albedo), bench.context.images[0]);  // a tinted copy: see TintedTexturesAreShared
   EXPECT_EQ(orbtest::SamplerOf(m, g_albedo).wrapS, OrbTextureWrapMirroredRepeat);
 
   bench.Color({}, reference(1, json::object()), g_specularTint);
@@ -331,9 +333,66 @@ TEST(ImportTextureTransform, BadListsFallBackToTheirDefaults) {
   expectMatrix(t, KOV3x3Matrix(KOVMathVector2Df(0.5f, 0.25f)));
 }
 
-// The host multiplies texels as stored (sRGB), so a textured colour's
-// multiplier is encoded as its value is: a white texel shows the glTF factor.
-TEST(ImportParameters, ColorValuesAndTheirTextureMultipliersAreEncodedAsSrgb) {
+// The host multiplies texels as stored (sRGB), so a textured colour's factor
+// lies in a copy of the pixels, multiplied in linear terms (alpha as it was),
+// and the multiplier is 1. One copy per image and factor; a white factor
+// shows the image itself, and so does a black one (multiplier 0: see
+// ColorValuesAreEncodedAsSrgb).
+TEST(ImportParameters, TintedTexturesAreShared) {
+  Bench bench;
+  OrbMaterial& m = *bench.material;
+  const std::vector<double> factor = {0.05, 0.2, 0.8};
+  bench.Color(factor, reference(0), g_albedo);
+  bench.Color(factor, reference(1), g_specularTint);
+  bench.Color({0.05, 0.2, 0.5}, reference(0), g_sheenColor);
+  bench.Color({1, 1, 1}, reference(0), g_emissionColor);
+  const KOVPixelImage* tinted = TextureImageOf(m, g_albedo);
+  ASSERT_NE(tinted, nullptr);
+  EXPECT_EQ(tinted->GetFormat(), KOVPixelRGBA8);
+  const std::vector<unsigned char> source = {10, 20, 30, 40, 50, 60, 70, 80}, pixels = PixelsOf(*tinted);
+  ASSERT_EQ(pixels.size(), source.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (i % 4 == 3) {
+      EXPECT_EQ(pixels[i], source[i]) << i;
+    } else {
+      EXPECT_NEAR(pixels[i], orbtest::TintedTexel(static_cast<float>(factor[i % 4]), source[i]), 0.5) << i;
+    }
+  }
+  EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{1, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(TextureImageOf(m, g_specularTint), tinted);
+  EXPECT_NE(TextureImageOf(m, g_sheenColor), tinted);
+  EXPECT_EQ(TextureImageOf(m, g_emissionColor), bench.context.images[0]);
+  EXPECT_EQ(Modifier3f(m, g_emissionColor), (std::array<float, 6>{1, 1, 1, 0, 0, 0}));
+}
+
+// A luminance texture under a coloured factor turns coloured; alpha stays.
+TEST(ImportParameters, TintedLuminanceTexturesBecomeColour) {
+  struct Case {
+    KOVPixelImageFormat format;
+    std::vector<unsigned char> pixels;
+    KOVPixelImageFormat tintedFormat;
+    std::vector<unsigned char> tinted;
+  };
+  const auto green = [](int texel) {
+    return static_cast<unsigned char>(std::lround(orbtest::TintedTexel(0.2f, texel)));
+  };
+  const unsigned char g = green(128), h = green(255);
+  const Case cases[] = {
+      {KOVPixelL8, {128, 255}, KOVPixelRGB8, {128, g, 0, 255, h, 0}},
+      {KOVPixelLA8, {128, 7, 255, 9}, KOVPixelRGBA8, {128, g, 0, 7, 255, h, 0, 9}},
+  };
+  for (const Case& c : cases) {
+    KOVPixelImage* source = new ImportPixelImage(2, 1, c.format, c.pixels);
+    KOVPixelImage* tinted = NewTintedImage(*source, KOVMathVectorf(1, 0.2f, 0));
+    EXPECT_EQ(tinted->GetFormat(), c.tintedFormat);
+    EXPECT_EQ(PixelsOf(*tinted), c.tinted);
+    tinted->Release();
+    source->Release();
+  }
+}
+
+// The host's colour values are sRGB: a glTF factor is encoded on its way in.
+TEST(ImportParameters, ColorValuesAreEncodedAsSrgb) {
   struct Case {
     double linear;
     float srgb;
@@ -348,6 +407,8 @@ TEST(ImportParameters, ColorValuesAndTheirTextureMultipliersAreEncodedAsSrgb) {
     } else {
       EXPECT_NEAR(value[0], c.srgb, 2e-6f) << c.linear;
     }
-    EXPECT_EQ(Modifier3f(*bench.material, g_specularTint)[0], value[0]);
+    EXPECT_EQ(Modifier3f(*bench.material, g_specularTint)[0], c.linear == 0 ? 0 : 1);
+    EXPECT_EQ(TextureImageOf(*bench.material, g_specularTint) == bench.context.images[0],
+              c.linear == 0 || c.linear == 1);
   }
 }

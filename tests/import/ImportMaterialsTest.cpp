@@ -81,6 +81,11 @@ void expectParameter(const Converted& converted, int material, const Expected& e
   const KOVPixelImage* image = TextureImageOf(m, e.parameter);
   if (e.image < 0) {
     EXPECT_EQ(image, nullptr) << where;
+  } else if (e.channel < 0 && e.value.size() == 3 && e.value != std::vector<float>{1, 1, 1}) {
+    // A copy with the factor in its pixels (see ImportMaterialParametersTest).
+    ASSERT_NE(image, nullptr) << where;
+    EXPECT_NE(image, converted.context.images[e.image]) << where;
+    EXPECT_EQ(image->GetByteSize(), converted.context.images[e.image]->GetByteSize()) << where;
   } else if (e.channel < 0) {
     EXPECT_EQ(image, converted.context.images[e.image]) << where;
   } else {
@@ -168,7 +173,7 @@ TEST(ImportMaterials, CoreTexturesWithChannelsTransformsAndSamplers) {
                                           {g_roughness, {1}, 0, 1}};
   for (const Expected& e : expected) expectParameter(converted, 0, e, e.parameter);
   const OrbMaterial& m = converted.Material(0);
-  EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{Srgb(0.5), Srgb(0.5), Srgb(0.5), 0, 0, 0}));
+  EXPECT_EQ(Modifier3f(m, g_albedo), (std::array<float, 6>{1, 1, 1, 0, 0, 0}));
   EXPECT_EQ(Modifier1f(m, g_metallic), (std::array<float, 2>{0.3f, 0}));
   EXPECT_EQ(Modifier1f(m, g_roughness), (std::array<float, 2>{1, 0}));
   EXPECT_EQ(orbtest::SamplerOf(m, g_metallic).magFilter, OrbTextureFilterNearest);

@@ -76,4 +76,11 @@ float Srgb(double linear) {
   return c <= 0.0031308f ? c * 12.92f : static_cast<float>(1.055 * std::pow(double{c}, 1 / 2.4) - 0.055);
 }
 
+double TintedTexel(double factor, int texel) {
+  const double encoded = texel / 255.0;
+  const double linear = encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+  const double product = factor * linear;
+  return 255 * (product <= 0.0031308 ? product * 12.92 : 1.055 * std::pow(product, 1 / 2.4) - 0.055);
+}
+
 }  // namespace orbtest

@@ -36,4 +36,8 @@ std::vector<unsigned char> PixelsOf(const KOVPixelImage& image);
 // import writes it: through single precision, then encoded in double.
 float Srgb(double linear);
 
+// What glTF shows of an 8-bit sRGB texel under a linear factor, in 8-bit
+// steps (unrounded, not clamped): the product in linear terms, sRGB encoded.
+double TintedTexel(double factor, int texel);
+
 }  // namespace orbtest

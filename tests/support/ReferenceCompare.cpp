@@ -8,21 +8,17 @@
 
 namespace orbtest {
 
-const ReferenceLoss kReferenceLosses[6] = {
+const ReferenceLoss kReferenceLosses[5] = {
     {kNoMaterial, kEveryProperty, "no material"},
     {kVertexColours, kBaseColour, "vertex colours"},
     {kOtherTexCoordSet, kEveryProperty, "texture coordinate set"},
     {kUndecodedImage, kEveryProperty, "undecoded image"},
     {kEmissiveTexture, kEmissive, "emission", LossBound::kDarker},
-    {kTintedTexture, kBaseColour | kEmissive, "tint in sRGB terms", LossBound::kTintSteps},
 };
 
 namespace {
 constexpr double kExtentShare = 1e-5;
 constexpr float kColourSteps = 3;
-// sRGB(f) * t and sRGB(f * linear(t)) differ by at most 7.43 steps over
-// factors f and 8-bit texels t (f 0.05, t 61), and the export rounds once more.
-constexpr float kTintSteps = 9;
 
 double distance(const Point3& a, const Point3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
@@ -56,9 +52,6 @@ bool withinBound(const ReferenceLoss& loss, const ShownMaterial& before, const S
   switch (loss.bound) {
     case LossBound::kDarker:
       return within(before.emissive, after.emissive, 255, kColourSteps);
-    case LossBound::kTintSteps:
-      return within(before.baseColour, after.baseColour, kTintSteps, kTintSteps) &&
-             within(before.emissive, after.emissive, kTintSteps, kTintSteps);
     default:
       return true;
   }

@@ -25,8 +25,7 @@ enum ShownProperty : unsigned { kBaseColour = 1, kMetallic = 2, kRoughness = 4, 
 // losses, by name, not as differences.
 enum class LossBound {
   kAny,
-  kDarker,     // clipped by an 8-bit image: only darker
-  kTintSteps,  // within the largest gap between sRGB(f) * t and sRGB(f * t) over 8-bit texels t
+  kDarker,  // clipped by an 8-bit image: only darker
 };
 struct ReferenceLoss {
   unsigned trait;
@@ -34,7 +33,7 @@ struct ReferenceLoss {
   const char* name;
   LossBound bound = LossBound::kAny;
 };
-extern const ReferenceLoss kReferenceLosses[6];
+extern const ReferenceLoss kReferenceLosses[5];
 
 // Where a point of a file lands after one import and export.
 Point3 FileAfterRoundTrip(const Point3& p);

@@ -307,8 +307,6 @@ public:
       if (textures_[t].undecoded) traits_ |= kUndecodedImage;
     }
     if (used_[2]) traits_ |= kEmissiveTexture;
-    const auto white = [](const Colour3& c) { return c == Colour3{1, 1, 1}; };
-    if ((used_[0] && !white(base_.baseColour)) || (used_[2] && !white(base_.emissive))) traits_ |= kTintedTexture;
   }
 
   // The sets of texture coordinates that the textures read.

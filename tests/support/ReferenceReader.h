@@ -49,7 +49,6 @@ enum ReferenceTrait : unsigned {
   kOtherTexCoordSet = 4,  // a texture reads a set other than TEXCOORD_0
   kUndecodedImage = 8,    // a texture's image could not be decoded: its texel counts as white
   kEmissiveTexture = 16,  // the emissive colour has a texture
-  kTintedTexture = 32,    // a base colour or emissive texture under a factor other than white
   kColourUnknown = 64,    // of a host scene: a colour that the tests do not tell, not compared
 };
 
