@@ -77,7 +77,9 @@ TEST(ImportTextured, ATintedCopyReplacesItsSource) {
     const OrbMaterial* material = materialOfNode(import, 0);
     const KOVPixelImage* albedo = material ? TextureImageOf(*material, g_albedo) : nullptr;
     EXPECT_NE(albedo, nullptr);
-    if (albedo) EXPECT_EQ(albedo->GetReferenceCount(), 1u);
+    if (albedo) {
+      EXPECT_EQ(albedo->GetReferenceCount(), 1u);
+    }
     return KOVBaseUnknown::GetLiveObjectCount() - before;
   };
   EXPECT_EQ(liveWhileOpen({0.5, 0.2, 0.1, 1}), liveWhileOpen({1, 1, 1, 1}));
