@@ -16,6 +16,7 @@
 #include "BufferSegments.h"
 #include "ByteSink.h"
 #include "ExportOutput.h"
+#include "PercentDecoding.h"
 #include "PngEncoder.h"
 
 namespace {
@@ -63,29 +64,6 @@ std::string UriOfFileName(const std::string& name) {
   return uri;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The inverse of UriOfFileName.
-std::string FileNameOfUri(const std::string& uri) {
-  std::string name;
-  name.reserve(uri.size());
-  for (std::size_t i = 0; i < uri.size(); ++i) {
-    const int high = uri[i] == '%' && i + 2 < uri.size() ? HexValue(uri[i + 1]) : -1;
-    const int low = high >= 0 ? HexValue(uri[i + 2]) : -1;
-    if (low < 0) {
-      name += uri[i];
-      continue;
-    }
-    name += static_cast<char>(high * 16 + low);
-    i += 2;
-  }
-  return name;
-}
-
 std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
@@ -128,7 +106,7 @@ bool PlaceImage(ImageOutput& images, const std::string& fileName, const tinygltf
 bool WriteImage(const std::string*, const std::string* fileName, const tinygltf::Image* image, bool,
                 std::string* uri, void* output) {
   auto& images = *static_cast<ImageOutput*>(output);
-  const bool written = PlaceImage(images, FileNameOfUri(*fileName), image, uri);
+  const bool written = PlaceImage(images, PercentDecoded(*fileName), image, uri);
   if (!written) images.failed = true;
   if (written && !images.embedImages) *uri = *fileName;
   return written;

@@ -1,5 +1,7 @@
 #include "ImportFileAccess.h"
 
+#include "PercentDecoding.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,13 +11,6 @@
 #include <climits>
 
 namespace {
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // What tinygltf makes of a URI before it asks for the file: form decoding,
 // where '+' is a space and a broken escape a zero byte.
 std::string formDecoded(const std::string& uri) {
@@ -24,27 +19,11 @@ std::string formDecoded(const std::string& uri) {
     if (uri[i] == '+') {
       out += ' ';
     } else if (uri[i] == '%' && uri.size() > i + 2) {
-      out += static_cast<char>(std::max(hexDigit(uri[i + 1]), 0) << 4 | std::max(hexDigit(uri[i + 2]), 0));
+      out += static_cast<char>(std::max(HexDigit(uri[i + 1]), 0) << 4 | std::max(HexDigit(uri[i + 2]), 0));
       i += 2;
     } else {
       out += uri[i];
     }
-  }
-  return out;
-}
-
-// A URI path's own decoding: only %XX escapes stand for other bytes.
-std::string percentDecoded(const std::string& uri) {
-  std::string out;
-  for (std::size_t i = 0; i < uri.size(); ++i) {
-    const int high = uri[i] == '%' && i + 2 < uri.size() ? hexDigit(uri[i + 1]) : -1;
-    const int low = high >= 0 ? hexDigit(uri[i + 2]) : -1;
-    if (low < 0) {
-      out += uri[i];
-      continue;
-    }
-    out += static_cast<char>(high << 4 | low);
-    i += 2;
   }
   return out;
 }
@@ -124,7 +103,7 @@ ImportFileAccess::ImportFileAccess(const std::string& documentPath, const std::v
   const std::string folder = DocumentFolder(documentPath);
   planned_.reserve(files.size());
   for (const NamedFile& file : files) {
-    const std::string asked = formDecoded(file.uri), decoded = percentDecoded(file.uri);
+    const std::string asked = formDecoded(file.uri), decoded = PercentDecoded(file.uri);
     planned_.push_back(Planned{joined(folder, asked), joined(".", asked), joined(folder, decoded), file.byteLength,
                                refusalOf(file.uri, decoded)});
   }
